@@ -1,0 +1,32 @@
+#include "category_file.h"
+
+#include "ini_access.h"
+#include "program_paths.h"
+#include "value_text.h"
+
+namespace {
+const QString basicKey = QStringLiteral("必选");
+}
+
+QStringList CategoryFile::ListCategories() const
+{
+    QStringList names = ListIniSections(m_paths.categoryFilePath);
+    names.removeAll(QString());
+    return names;
+}
+
+CategoryKind CategoryFile::ReadCategoryKind(const QString &categoryName) const
+{
+    const QString value = ReadIniKey(m_paths.categoryFilePath, categoryName, basicKey, QString());
+    return value == ValueToText(true) ? CategoryKind::Basic : CategoryKind::Optional;
+}
+
+bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind) const
+{
+    return WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic));
+}
+
+bool CategoryFile::RemoveCategory(const QString &categoryName) const
+{
+    return RemoveIniSection(m_paths.categoryFilePath, categoryName);
+}

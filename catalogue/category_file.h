@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ProgramPaths;
+
+// Basic categories are always part of a PC; optional ones are added at the customer's wish.
+enum class CategoryKind { Basic, Optional };
+
+// The category file "fenlei.ini": one section per category with the key "必选", "真" marking a basic
+// category. Holds no state: every call goes to the file on disk.
+class CategoryFile final
+{
+public:
+    explicit CategoryFile(const ProgramPaths &paths) : m_paths(paths) { }
+
+    // The non-empty section names in file order; empty for a missing file.
+    QStringList ListCategories() const;
+    // Basic exactly when "必选" holds "真", byte for byte; Optional otherwise, a missing file included.
+    CategoryKind ReadCategoryKind(const QString &categoryName) const;
+    // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed.
+    bool WriteCategoryKind(const QString &categoryName, CategoryKind kind) const;
+    // Removes the category's section; its item file stays. False when the write failed.
+    bool RemoveCategory(const QString &categoryName) const;
+
+private:
+    const ProgramPaths &m_paths;
+};

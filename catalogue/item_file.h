@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ProgramPaths;
+
+// The item file of one category: the program directory, the category name and ".ini", one section per
+// item with its unit price under "价格", stored as typed. Holds only the category name: every call goes
+// to the file on disk.
+//
+// A category name that cannot form a safe file name (see IsUsableCategoryName) addresses no file: its
+// item file reads as empty, and writes and removals do nothing and return false.
+class ItemFile final
+{
+public:
+    ItemFile(const ProgramPaths &paths, const QString &categoryName);
+
+    // True when the name, placed before ".ini" in the program directory, names a file of its own there:
+    // no path separator, not "." or "..", no character that a Windows file name cannot hold, not a
+    // Windows device name, and not "fenlei" in any letter case (that would be the category file).
+    // The empty name is usable: it addresses ".ini", which nothing creates.
+    static bool IsUsableCategoryName(const QString &categoryName);
+
+    // The non-empty section names in file order; empty for a missing file.
+    QStringList ListItems() const;
+    // The price text exactly as stored; empty when the file, the section or the key is missing.
+    QString ReadItemPrice(const QString &itemName) const;
+    // Writes "价格" exactly as passed, creating section and file when missing. False when nothing was written.
+    bool WriteItemPrice(const QString &itemName, const QString &price) const;
+    // Removes the item's section. False when the write failed.
+    bool RemoveItem(const QString &itemName) const;
+
+private:
+    QString m_filePath; // empty when the category name is not usable
+};

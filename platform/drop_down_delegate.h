@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class SheetGrid;
+
+// Edits the cells of a drop-down column by picking an entry of the grid's one drop-down list, which
+// opens as the edit starts; picking an entry ends the edit.
+class DropDownDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit DropDownDelegate(SheetGrid *grid);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+private:
+    SheetGrid *m_grid;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class SheetGrid;
+
+// Shows the cells of a number column with their column's decimals and edits them in a line edit that
+// takes only a non-negative decimal number. Text that is no such number is refused: the cell keeps
+// its value.
+class NumberDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit NumberDelegate(SheetGrid *grid);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    SheetGrid *m_grid;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+// The grid that holds the quotation sheet: text cells addressed by (row, column) from 0, merged ranges,
+// a lock flag and a background colour per range, column kinds with the one drop-down list, a per-row
+// product formula, a column sum, decimals per column, fixed rows and columns, and the edit events.
+//
+// Cells always hold text. Number cells keep the text as typed and are shown with their column's
+// decimals; computed cells (the row formula and the column sum) receive the text of an exact decimal
+// result, rounded half-up to their column's decimals.
+
+#include <QColor>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStringList>
+#include <QTableWidget>
+
+class DropDownDelegate;
+class NumberDelegate;
+class TextDelegate;
+
+enum class ColumnKind { Text = 0, Number = 2, DropDownList = 4 };
+
+class SheetGrid final : public QTableWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int fixedRowCount READ fixedRowCount WRITE setFixedRowCount)
+    Q_PROPERTY(int fixedColumnCount READ fixedColumnCount WRITE setFixedColumnCount)
+
+public:
+    // The one operation of the row formula.
+    static constexpr int MultiplyOperation = 3;
+    // The role under which a cell keeps its lock flag.
+    static constexpr int LockedRole = Qt::UserRole + 1;
+
+    explicit SheetGrid(QWidget *parent = nullptr);
+
+    // Fixed rows and columns are written only by the program: no edit starts in them.
+    void setFixedRowCount(int count);
+    int fixedRowCount() const { return m_fixedRowCount; }
+    void setFixedColumnCount(int count);
+    int fixedColumnCount() const { return m_fixedColumnCount; }
+
+    // Cells and ranges. A range lies in one row, from the first to the last column.
+    void SetCellText(int row, int column, int how, const QString &text);
+    QString GetCellText(int row, int column) const;
+    void MergeRange(int row, int firstColumn, int lastColumn);
+    void SetRangeFlag(int row, int firstColumn, int lastColumn, bool flag);
+    void SetRangeBackColour(int row, int firstColumn, int lastColumn, const QColor &colour);
+
+    // Rows.
+    int GetRowCount() const;
+    void DeleteRow(int row);
+    void AppendRow(const QString &text);
+
+    // Columns.
+    void SetColumnKind(int column, ColumnKind kind);
+    ColumnKind columnKind(int column) const;
+    void SetColumnDecimals(int column, int places);
+    int columnDecimals(int column) const; // -1 where none were set
+    void SetColumnWidth(int column, int width);
+
+    // Formulas: every recalculation sets each category row's result column to left times right, and
+    // the cell below the sum's last row to the sum of the result column over the category rows from
+    // the first to the last row. A category row is a row below the fixed rows whose fixed column names
+    // a category. An empty or non-numeric factor gives an empty result, which counts as 0 in the sum.
+    void SetRowFormula(int leftColumn, int operation, int rightColumn, int resultColumn);
+    void SetColumnSum(int column, int firstRow, int lastRow);
+    void RecalculateFormulas();
+
+    // The current cell; during the edit events, the cell being edited.
+    int GetCurrentRow() const;
+    int GetCurrentColumn() const;
+
+    // The one drop-down list, offered by every drop-down cell when its edit starts.
+    void ClearDropDownList();
+    void AddDropDownItem(const QString &text);
+    const QStringList &dropDownList() const { return m_dropDownList; }
+
+    // The text as the grid shows it: numbers with their column's decimals.
+    QString displayText(int row, int column) const;
+
+    bool isCellEditable(int row, int column) const;
+
+    // Called by the grid's editors as an edit starts, before they are filled.
+    void startEdit(const QModelIndex &index, QWidget *editor);
+
+signals:
+    // A cell is about to be edited; it is the current cell while the signal runs.
+    void beginEdit();
+    // The edit of a cell has ended and the cell holds its new text; after the edit of a number cell the
+    // formulas are already up to date. The edited cell is the current cell while the signal runs.
+    void endEdit();
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    struct RowFormula {
+        int leftColumn = -1;
+        int rightColumn = -1;
+        int resultColumn = -1;
+    };
+    struct ColumnSum {
+        int column = -1;
+        int firstRow = 0;
+        int lastRow = -1;
+    };
+
+    QTableWidgetItem *cell(int row, int column);
+    bool namesCategory(int row) const;
+    void setComputedText(int row, int column, const QString &text);
+    void updateColumnDelegate(int column);
+
+    int m_fixedRowCount = 0;
+    int m_fixedColumnCount = 0;
+    QList<ColumnKind> m_columnKinds;
+    QList<int> m_columnDecimals;
+    RowFormula m_formula;
+    ColumnSum m_sum;
+    QStringList m_dropDownList;
+
+    QPersistentModelIndex m_eventIndex;
+    QPersistentModelIndex m_editIndex;
+    QPointer<QWidget> m_editor;
+    bool m_editCommitted = false;
+
+    TextDelegate *m_textDelegate = nullptr;
+    NumberDelegate *m_numberDelegate = nullptr;
+    DropDownDelegate *m_dropDownDelegate = nullptr;
+};

@@ -1,0 +1,31 @@
+#include "text_delegate.h"
+
+#include <QLineEdit>
+
+#include "sheet_grid.h"
+
+TextDelegate::TextDelegate(SheetGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+
+QWidget *TextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    m_grid->startEdit(index, edit);
+    return edit;
+}
+
+void TextDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+}
+
+void TextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+}
+
+void TextDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}

@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "main_window.h"
+#include "program_paths.h"
+#include "window_platform.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    ProgramPaths paths;
+    MainWindow window(paths, GetProgramDirectory());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,212 @@
+#include "main_window.h"
+
+#include "ui_main_window.h"
+
+#include "category_file.h"
+#include "item_file.h"
+#include "program_paths.h"
+#include "sheet_layout.h"
+#include "window_platform.h"
+
+namespace {
+
+const QColor outlineColour(0xFF, 0x00, 0xFF);
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor lightGrey(0xEC, 0xEC, 0xEC);
+
+constexpr int Model = columnIndex(SheetColumn::Model);
+constexpr int UnitPrice = columnIndex(SheetColumn::UnitPrice);
+constexpr int Quantity = columnIndex(SheetColumn::Quantity);
+constexpr int LineTotal = columnIndex(SheetColumn::LineTotal);
+constexpr int Category = columnIndex(SheetColumn::Category);
+
+// the row formula: unit price times quantity into the line total
+constexpr int FormulaLeft = UnitPrice;
+constexpr int FormulaRight = Quantity;
+
+const QString yuanSuffix = QStringLiteral(" 元");
+
+} // namespace
+
+MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), m_paths(paths), m_programDirectory(programDirectory)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(size());
+    SetWindowBackgroundPicture(this, QStringLiteral(":/pictures/main_background.bmp"));
+
+    connect(ui->rebuildSheetLink, &TextLink::mouseDown, this, &MainWindow::RebuildSheetBody);
+    connect(ui->sheetGrid, &SheetGrid::beginEdit, this, &MainWindow::OnSheetGridBeginEdit);
+    connect(ui->sheetGrid, &SheetGrid::endEdit, this, &MainWindow::OnSheetGridEndEdit);
+    connect(ui->sheetGrid, &QTableWidget::cellClicked, this, &MainWindow::OnSheetGridEvent0);
+
+    OnMainWindowCreated();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::OnMainWindowCreated()
+{
+    // 1. window outline
+    const QByteArray picture = GetWindowBackgroundPicture(this);
+    SetWindowOutlineFromPicture(this, picture, outlineColour);
+
+    // 2. program paths
+    m_paths.FillProgramPaths(m_programDirectory);
+
+    // 3. header rows
+    SheetGrid *grid = ui->sheetGrid;
+    grid->SetCellText(0, 0, 1, QStringLiteral("客户名称："));
+    grid->SetCellText(0, 2, 1, QStringLiteral("大体地址："));
+    FormatHeaderRow(0);
+
+    grid->SetCellText(1, 0, 1, QStringLiteral("客户电话："));
+    grid->SetCellText(1, 2, 1, QStringLiteral("开单日期："));
+    grid->SetCellText(1, 3, 1, ValueToText(GetTodayDate(ui->dateBox)));
+    FormatHeaderRow(1);
+
+    grid->SetCellText(2, 0, 1, QStringLiteral("开单人员："));
+    grid->SetCellText(2, 2, 1, QStringLiteral("所属单位："));
+    grid->SetCellText(2, 3, 1, GetEditText(ui->companyEdit));
+    FormatHeaderRow(2);
+
+    // 4. title row
+    grid->SetCellText(3, 0, 1, QStringLiteral("配件名称"));
+    grid->SetCellText(3, 1, 1, QStringLiteral("产品规格型号"));
+    grid->SetCellText(3, 2, 1, QStringLiteral("单价（元）"));
+    grid->SetCellText(3, 3, 1, QStringLiteral("所需数量"));
+    grid->SetCellText(3, 4, 1, QStringLiteral("合计（元）"));
+
+    // 5. sheet body
+    RebuildSheetBody();
+}
+
+void MainWindow::FormatHeaderRow(int row)
+{
+    SheetGrid *grid = ui->sheetGrid;
+    grid->MergeRange(row, 1, 1);
+    grid->MergeRange(row, 2, 2);
+    grid->MergeRange(row, 3, 4);
+    grid->SetRangeFlag(row, 1, 1, true);
+    grid->SetRangeBackColour(row, 1, 1, white);
+    grid->SetRangeBackColour(row, 2, 2, lightGrey);
+    grid->SetRangeBackColour(row, 3, 4, white);
+}
+
+void MainWindow::RebuildSheetBody()
+{
+    SheetGrid *grid = ui->sheetGrid;
+    const CategoryFile categories(m_paths);
+
+    // 1. delete the old body: n calls always reach every row from row 4 on
+    const int rowCount = grid->GetRowCount();
+    for (int i = 0; i < rowCount; ++i)
+        grid->DeleteRow(FirstBodyRow);
+
+    // 2. the category names, read once
+    const QStringList names = categories.ListCategories();
+
+    // 3.-7. basic group, basic categories, optional group, optional categories, total row
+    AppendGroupRow(QStringLiteral("装机基本配件"), LineTotal);
+    for (const QString &name : names) {
+        if (categories.ReadCategoryKind(name) == CategoryKind::Basic)
+            AppendCategoryRow(name);
+    }
+    AppendGroupRow(QStringLiteral("用户可选配件"), Model);
+    for (const QString &name : names) {
+        if (categories.ReadCategoryKind(name) == CategoryKind::Optional)
+            AppendCategoryRow(name);
+    }
+    AppendTotalRow();
+
+    // 8.-11. column kinds, line-total formula, grand-total sum, decimals
+    grid->SetColumnKind(Model, ColumnKind::DropDownList);
+    grid->SetColumnKind(UnitPrice, ColumnKind::Number);
+    grid->SetColumnKind(Quantity, ColumnKind::Number);
+    grid->SetColumnKind(LineTotal, ColumnKind::Number);
+    grid->SetRowFormula(FormulaLeft, SheetGrid::MultiplyOperation, FormulaRight, LineTotal);
+    grid->SetColumnSum(LineTotal, 2, grid->GetRowCount() - 2);
+    grid->SetColumnDecimals(UnitPrice, 2);
+    grid->SetColumnDecimals(LineTotal, 2);
+
+    // 12. the grand total starts from nothing
+    SetLabelCaption(ui->totalAmountLabel, QStringLiteral("0.00") + yuanSuffix);
+}
+
+void MainWindow::AppendGroupRow(const QString &text, int lastWhiteColumn)
+{
+    SheetGrid *grid = ui->sheetGrid;
+    grid->AppendRow(QString());
+    const int row = grid->GetRowCount() - 1;
+    grid->MergeRange(row, 1, 4);
+    grid->SetCellText(row, 1, 1, text);
+    grid->SetRangeFlag(row, 1, 1, true);
+    grid->SetRangeBackColour(row, 0, lastWhiteColumn, white);
+}
+
+void MainWindow::AppendCategoryRow(const QString &name)
+{
+    SheetGrid *grid = ui->sheetGrid;
+    grid->AppendRow(name);
+    grid->SetCellText(grid->GetRowCount() - 1, Quantity, 1, QStringLiteral("1"));
+}
+
+void MainWindow::AppendTotalRow()
+{
+    SheetGrid *grid = ui->sheetGrid;
+    grid->AppendRow(QString());
+    const int row = grid->GetRowCount() - 1;
+    grid->MergeRange(row, 1, 3);
+    grid->SetCellText(row, 1, 1, QStringLiteral("装机费用总计（单位：元）"));
+    grid->SetRangeFlag(row, 1, 1, true);
+    grid->SetRangeBackColour(row, 1, 1, lightGrey);
+}
+
+void MainWindow::OnSheetGridBeginEdit()
+{
+    SheetGrid *grid = ui->sheetGrid;
+    if (grid->GetCurrentColumn() != Model)
+        return;
+    const int row = grid->GetCurrentRow();
+    const QString categoryName = grid->GetCellText(row, Category);
+
+    grid->ClearDropDownList();
+    grid->AddDropDownItem(QStringLiteral("无"));
+    for (const QString &itemName : ItemFile(m_paths, categoryName).ListItems())
+        grid->AddDropDownItem(itemName);
+    grid->SetColumnKind(Model, ColumnKind::DropDownList);
+}
+
+void MainWindow::OnSheetGridEndEdit()
+{
+    LookUpUnitPrice();
+    ShowGrandTotal();
+}
+
+void MainWindow::OnSheetGridEvent0()
+{
+}
+
+void MainWindow::LookUpUnitPrice()
+{
+    SheetGrid *grid = ui->sheetGrid;
+    if (grid->GetCurrentColumn() != Model)
+        return;
+    const int row = grid->GetCurrentRow();
+    const QString categoryName = grid->GetCellText(row, Category);
+    const QString itemName = grid->GetCellText(row, Model);
+    if (categoryName.isEmpty() || itemName.isEmpty())
+        return;
+
+    const QString price = ItemFile(m_paths, categoryName).ReadItemPrice(itemName);
+    grid->SetCellText(row, UnitPrice, 1, price);
+    grid->RecalculateFormulas();
+}
+
+void MainWindow::ShowGrandTotal()
+{
+    SheetGrid *grid = ui->sheetGrid;
+    const QString total = grid->GetCellText(grid->GetRowCount() - 1, LineTotal);
+    SetLabelCaption(ui->totalAmountLabel, total + yuanSuffix);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The main window: the quotation sheet in its grid with everything the clerk does on it.
+//
+// Start-up (OnMainWindowCreated) shapes the window, fills the program paths, writes the header rows and
+// the title row and builds the sheet body from the category file (RebuildSheetBody). Pricing runs in the
+// grid's edit events: the model drop-down is filled from the row's item file before an edit, and after
+// it the unit price is looked up and the grand total shown. Nothing is cached: every list and price is
+// read from the catalogue files when it is needed, so the catalogue windows' changes reach the sheet
+// through those reads alone.
+
+#include <memory>
+
+#include <QWidget>
+
+class ProgramPaths;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    // The program paths are filled from programDirectory at start-up.
+    MainWindow(ProgramPaths &paths, const QString &programDirectory, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // start-up and sheet body
+    void OnMainWindowCreated();
+    void RebuildSheetBody();
+
+    // model choice, unit price and grand total
+    void OnSheetGridBeginEdit();
+    void OnSheetGridEndEdit();
+    void OnSheetGridEvent0();
+
+private:
+    void FormatHeaderRow(int row);
+    void AppendGroupRow(const QString &text, int lastWhiteColumn);
+    void AppendCategoryRow(const QString &name);
+    void AppendTotalRow();
+    void LookUpUnitPrice();
+    void ShowGrandTotal();
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    ProgramPaths &m_paths;
+    const QString m_programDirectory;
+};
