@@ -5,36 +5,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "category_file.h"
+#include "file_bytes.h"
 #include "item_file.h"
 #include "program_paths.h"
 
+using namespace FileBytes;
+
 namespace {
-
-QByteArray gb(QStringView text)
-{
-    QStringEncoder encoder("GB18030");
-    return encoder(text);
-}
-
-// Stands for "no file at all" in a table of file contents.
-const QByteArray noFile;
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : noFile;
-}
 
 // Every file under a directory with its bytes.
 std::map<QString, QByteArray> snapshot(const QString &directory)

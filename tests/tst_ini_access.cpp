@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,31 +10,12 @@
 #include <sys/resource.h>
 #endif
 
+#include "file_bytes.h"
 #include "ini_access.h"
 
+using namespace FileBytes;
+
 namespace {
-
-// The file as the catalogue keeps it: GB18030.
-QByteArray gb(QStringView text)
-{
-    QStringEncoder encoder("GB18030");
-    return encoder(text);
-}
-
-// Stands for "no file at all" in a table of file contents.
-const QByteArray noFile;
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : noFile;
-}
 
 QStringList fileNames(const QString &directory)
 {
