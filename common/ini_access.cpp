@@ -284,11 +284,11 @@ QStringList ListIniSections(const QString &filePath)
     QStringView line;
     while (lines.next(line)) {
         if (const auto name = sectionName(line)) {
-            QString text = name->toString();
-            if (!seen.contains(text)) {
-                seen.insert(text);
+            const QString text = name->toString();
+            const qsizetype known = seen.size();
+            seen.insert(text);
+            if (seen.size() > known)
                 names.append(text);
-            }
         }
     }
     return names;
