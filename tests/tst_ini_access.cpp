@@ -442,8 +442,9 @@ void tst_IniAccess::failedWriteKeepsOldFile()
     QVERIFY(!written);
     QCOMPARE(created, refusal != Refusal::ReadOnlyDirectory);
     QCOMPARE(readBytes(path), before);
-    QCOMPARE(fileNames(directory).contains(QStringLiteral("test.ini")), true);
-    QCOMPARE(fileNames(directory).size(), created ? 2 : 1);
+    const QStringList files = created ? QStringList { QStringLiteral("new.ini"), QStringLiteral("test.ini") }
+                                      : QStringList { QStringLiteral("test.ini") };
+    QCOMPARE(fileNames(directory), files);
 }
 
 // A disk that fills up during the write: the file-size limit fails the write even for root.
@@ -461,16 +462,14 @@ void tst_IniAccess::fullDiskKeepsOldFile()
     struct rlimit small = old;
     small.rlim_cur = 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written[4];
-    const Operation operations[] = { Operation::ChangeKey, Operation::AddKey, Operation::AddSection,
-                                     Operation::RemoveSection };
-    for (int i = 0; i < 4; ++i)
-        written[i] = apply(operations[i], filePath());
+    QList<bool> written;
+    for (const Operation operation :
+         { Operation::ChangeKey, Operation::AddKey, Operation::AddSection, Operation::RemoveSection })
+        written.append(apply(operation, filePath()));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    for (int i = 0; i < 4; ++i)
-        QVERIFY2(!written[i], QByteArray::number(i).constData());
+    QCOMPARE(written, QList<bool>(4, false));
     QCOMPARE(readBytes(filePath()), before);
     QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
 #else
