@@ -94,6 +94,9 @@ signals:
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -111,6 +114,10 @@ private:
     };
 
     QTableWidgetItem *cell(int row, int column);
+    QTableView *createFrozenView();
+    void syncFrozenViews();
+    int frozenHeight() const;
+    int frozenWidth() const;
     bool namesCategory(int row) const;
     void setComputedText(int row, int column, const QString &text);
     void updateColumnDelegate(int column);
@@ -128,7 +135,14 @@ private:
     QPointer<QWidget> m_editor;
     bool m_editCommitted = false;
 
+    // The fixed rows and columns stay in view: three views of the same cells lie over the grid's own,
+    // one for the fixed rows, one for the fixed columns and one for the corner where they meet.
+    QTableView *m_frozenRows = nullptr;
+    QTableView *m_frozenColumns = nullptr;
+    QTableView *m_frozenCorner = nullptr;
+
     TextDelegate *m_textDelegate = nullptr;
     NumberDelegate *m_numberDelegate = nullptr;
     DropDownDelegate *m_dropDownDelegate = nullptr;
+    NumberDelegate *m_frozenNumberDelegate = nullptr;
 };
