@@ -4,7 +4,6 @@
 
 #include <QBrush>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -47,6 +46,33 @@ Qt::Alignment titleAlignment(int alignment)
 qreal devicePixels(int tenthsOfMillimetre, const QPrinter &printer)
 {
     return tenthsOfMillimetre / 10.0 / MillimetresPerInch * printer.resolution();
+}
+
+// One row of the sheet in pixels of the sheet on screen, its top at y: merged cells as one, the
+// background colours and texts as the grid shows them.
+void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qreal> &columnLeft, qreal y)
+{
+    const int columns = grid.columnCount();
+    for (int column = 0; column < columns;) {
+        // every merged range lies in one row, so a scan from the left meets it first at its first cell
+        const int end = std::min(column + std::max(grid.columnSpan(row, column), 1), columns);
+        const QRectF cell(columnLeft.at(column), y, columnLeft.at(end) - columnLeft.at(column), grid.rowHeight(row));
+        const QTableWidgetItem *it = grid.item(row, column);
+        const QVariant background = it ? it->data(Qt::BackgroundRole) : QVariant();
+        painter.fillRect(cell, background.isValid() ? background.value<QBrush>() : QBrush(Qt::white));
+        painter.setPen(QPen(borderColour, BorderWidth));
+        painter.drawRect(cell);
+
+        // numbers stand on the right, as on screen
+        const bool isNumber = grid.columnKind(column) == ColumnKind::Number
+            && Decimal::parse(grid.GetCellText(row, column)).has_value();
+        const QRectF textRect = cell.adjusted(CellPadding, 0, -CellPadding, 0);
+        const QString text = painter.fontMetrics().elidedText(grid.displayText(row, column), Qt::ElideRight,
+                                                              int(textRect.width()));
+        painter.setPen(Qt::black);
+        painter.drawText(textRect, int((isNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), text);
+        column = end;
+    }
 }
 
 } // namespace
@@ -102,7 +128,20 @@ void SheetGrid::printSheet(QPrinter *printer) const
         return;
     const QSizeF page = printer->pageLayout().paintRectPixels(printer->resolution()).size();
 
-    // the title, in points of the printed page, above the first page's rows
+    // the sheet keeps its proportions on screen: columns, rows and font scale alike
+    QList<qreal> columnLeft{ 0 };
+    for (int column = 0; column < columnCount(); ++column)
+        columnLeft.append(columnLeft.last() + columnWidth(column));
+    const qreal sheetWidth = columnLeft.last();
+    const qreal scale = m_printSettings.scale <= 0
+        ? (sheetWidth > 0 ? page.width() / sheetWidth : 1)
+        : std::clamp(m_printSettings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer->resolution()
+            / logicalDpiX();
+    // a sheet narrower than the page stands in its middle, a wider one is cut at the right edge
+    const qreal left = std::max((page.width() - sheetWidth * scale) / 2, 0.0);
+    const qreal width = sheetWidth > 0 ? std::min(sheetWidth * scale, page.width()) : page.width();
+
+    // the title, in points of the printed page, above the first page's rows and aligned over them
     qreal top = 0;
     if (!m_printTitle.text.isEmpty()) {
         QFont titleFont = withChineseFallback(QFont(m_printTitle.fontName));
@@ -110,24 +149,12 @@ void SheetGrid::printSheet(QPrinter *printer) const
         titleFont.setBold(m_printTitle.bold);
         painter.setFont(titleFont);
         const int flags = int(titleAlignment(m_printTitle.alignment) | Qt::AlignTop | Qt::TextWordWrap);
-        const QRectF titleRect = painter.boundingRect(QRectF(0, 0, page.width(), page.height()), flags,
-                                                      m_printTitle.text);
-        painter.drawText(QRectF(0, 0, page.width(), titleRect.height()), flags, m_printTitle.text);
+        const QRectF titleRect = painter.boundingRect(QRectF(left, 0, width, page.height()), flags, m_printTitle.text);
+        painter.drawText(QRectF(left, 0, width, titleRect.height()), flags, m_printTitle.text);
         top = titleRect.height() + devicePixels(std::clamp(m_printSettings.titleSpace, 0, MaxMarginTenths), *printer);
     }
-
-    // the sheet keeps its proportions on screen: columns, rows and font scale alike
-    QList<qreal> columnLeft{ 0 };
-    for (int column = 0; column < columnCount(); ++column)
-        columnLeft.append(columnLeft.last() + columnWidth(column));
-    const qreal sheetWidth = columnLeft.last();
-    if (sheetWidth <= 0 || rowCount() == 0)
+    if (sheetWidth <= 0)
         return;
-    const qreal scale = m_printSettings.scale <= 0
-        ? page.width() / sheetWidth
-        : std::clamp(m_printSettings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer->resolution()
-            / logicalDpiX();
-    const qreal left = std::max((page.width() - sheetWidth * scale) / 2, 0.0);
 
     QFont cellFont = withChineseFallback(font());
     cellFont.setPixelSize(QFontInfo(font()).pixelSize());
@@ -145,29 +172,8 @@ void SheetGrid::printSheet(QPrinter *printer) const
         painter.setFont(cellFont);
         qreal y = 0;
         for (int row = firstRow; row < endRow; ++row) {
-            const qreal rowTop = y;
+            paintRow(painter, *this, row, columnLeft, y);
             y += rowHeight(row);
-            for (int column = 0; column < columnCount();) {
-                const int span = std::max(columnSpan(row, column), 1);
-                const int lastColumn = std::min(column + span, int(columnCount()));
-                const QRectF cellRect(columnLeft.at(column), rowTop, columnLeft.at(lastColumn) - columnLeft.at(column),
-                                      rowHeight(row));
-                const QTableWidgetItem *it = item(row, column);
-                const QVariant background = it ? it->data(Qt::BackgroundRole) : QVariant();
-                painter.fillRect(cellRect, background.isValid() ? background.value<QBrush>() : QBrush(Qt::white));
-                painter.setPen(QPen(borderColour, BorderWidth));
-                painter.drawRect(cellRect);
-
-                // numbers stand on the right, as on screen
-                const QString text = displayText(row, column);
-                const bool isNumber = columnKind(column) == ColumnKind::Number
-                    && Decimal::parse(GetCellText(row, column)).has_value();
-                const QRectF textRect = cellRect.adjusted(CellPadding, 0, -CellPadding, 0);
-                painter.setPen(Qt::black);
-                painter.drawText(textRect, int((isNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
-                                 painter.fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
-                column = lastColumn;
-            }
         }
         painter.restore();
 
