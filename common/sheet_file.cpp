@@ -78,13 +78,17 @@ public:
         return int(number);
     }
 
-    std::optional<QJsonObject> object(const QJsonValue &value, const QString &where)
+    std::optional<QJsonObject> object(const QJsonValue &value, const QString &where,
+                                      std::initializer_list<QString> keys)
     {
         if (!value.isObject()) {
             fail(where, QStringLiteral("not an object"));
             return std::nullopt;
         }
-        return value.toObject();
+        const QJsonObject result = value.toObject();
+        if (!hasExactKeys(result, where, keys))
+            return std::nullopt;
+        return result;
     }
 
     std::optional<QJsonArray> array(const QJsonValue &value, const QString &where, qsizetype size = -1)
@@ -162,8 +166,9 @@ std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
     content.columns.reserve(columns);
     for (int c = 0; c < columns; ++c) {
         const QString where = QStringLiteral("columns[%1]").arg(c);
-        const auto object = in.object(columnArray->at(c), where);
-        if (!object || !in.hasExactKeys(*object, where, { QStringLiteral("kind"), QStringLiteral("decimals") }))
+        const auto object = in.object(columnArray->at(c), where,
+                                      { QStringLiteral("kind"), QStringLiteral("decimals") });
+        if (!object)
             return std::nullopt;
         const auto kind = in.integer(*object, where, QStringLiteral("kind"), 0, 4);
         const auto decimals = in.integer(*object, where, QStringLiteral("decimals"), -1, SheetFile::MaxDecimals);
@@ -208,11 +213,10 @@ std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
     CellMask formatted(rows, columns);
     for (qsizetype i = 0; i < formatArray->size(); ++i) {
         const QString where = QStringLiteral("cellFormats[%1]").arg(i);
-        const auto object = in.object(formatArray->at(i), where);
-        if (!object
-            || !in.hasExactKeys(*object, where,
-                                { QStringLiteral("row"), QStringLiteral("column"), QStringLiteral("locked"),
-                                  QStringLiteral("background") }))
+        const auto object = in.object(formatArray->at(i), where,
+                                      { QStringLiteral("row"), QStringLiteral("column"), QStringLiteral("locked"),
+                                        QStringLiteral("background") });
+        if (!object)
             return std::nullopt;
         const auto row = in.integer(*object, where, QStringLiteral("row"), 0, rows - 1);
         const auto column = in.integer(*object, where, QStringLiteral("column"), 0, columns - 1);
@@ -246,10 +250,10 @@ std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
     CellMask merged(rows, columns);
     for (qsizetype i = 0; i < mergeArray->size(); ++i) {
         const QString where = QStringLiteral("merges[%1]").arg(i);
-        const auto object = in.object(mergeArray->at(i), where);
-        if (!object
-            || !in.hasExactKeys(*object, where,
-                                { QStringLiteral("row"), QStringLiteral("firstColumn"), QStringLiteral("lastColumn") }))
+        const auto object = in.object(mergeArray->at(i), where,
+                                      { QStringLiteral("row"), QStringLiteral("firstColumn"),
+                                        QStringLiteral("lastColumn") });
+        if (!object)
             return std::nullopt;
         const auto row = in.integer(*object, where, QStringLiteral("row"), 0, rows - 1);
         const auto first = in.integer(*object, where, QStringLiteral("firstColumn"), 0, columns - 1);
@@ -271,11 +275,10 @@ std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
     const QJsonValue formula = root.value(QStringLiteral("rowFormula"));
     if (!formula.isNull()) {
         const QString where = QStringLiteral("rowFormula");
-        const auto object = in.object(formula, where);
-        if (!object
-            || !in.hasExactKeys(*object, where,
-                                { QStringLiteral("leftColumn"), QStringLiteral("operation"),
-                                  QStringLiteral("rightColumn"), QStringLiteral("resultColumn") }))
+        const auto object = in.object(formula, where,
+                                      { QStringLiteral("leftColumn"), QStringLiteral("operation"),
+                                        QStringLiteral("rightColumn"), QStringLiteral("resultColumn") });
+        if (!object)
             return std::nullopt;
         const auto left = in.integer(*object, where, QStringLiteral("leftColumn"), 0, columns - 1);
         const auto operation = in.integer(*object, where, QStringLiteral("operation"), SheetFile::MultiplyOperation,
@@ -290,10 +293,10 @@ std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
     const QJsonValue sum = root.value(QStringLiteral("columnSum"));
     if (!sum.isNull()) {
         const QString where = QStringLiteral("columnSum");
-        const auto object = in.object(sum, where);
-        if (!object
-            || !in.hasExactKeys(*object, where,
-                                { QStringLiteral("column"), QStringLiteral("firstRow"), QStringLiteral("lastRow") }))
+        const auto object = in.object(sum, where,
+                                      { QStringLiteral("column"), QStringLiteral("firstRow"),
+                                        QStringLiteral("lastRow") });
+        if (!object)
             return std::nullopt;
         const auto column = in.integer(*object, where, QStringLiteral("column"), 0, columns - 1);
         const auto firstRow = in.integer(*object, where, QStringLiteral("firstRow"), 0, rows);

@@ -70,6 +70,13 @@ void setEntry(QJsonObject &root, const QString &list, int index, const QString &
     root[list] = entries;
 }
 
+void setMember(QJsonObject &root, const QString &objectKey, const QString &key, const QJsonValue &value)
+{
+    QJsonObject object = root[objectKey].toObject();
+    object[key] = value;
+    root[objectKey] = object;
+}
+
 } // namespace
 
 class TestSheetFile : public QObject
@@ -173,23 +180,11 @@ void TestSheetFile::refusesBadFiles_data()
         { "overlapping merges",
           [](QJsonObject &o) { setEntry(o, QStringLiteral("merges"), 2, QStringLiteral("row"), 2); } },
         { "formula column outside the grid",
-          [](QJsonObject &o) {
-              QJsonObject f = o[u"rowFormula"].toObject();
-              f[u"resultColumn"] = 5;
-              o[u"rowFormula"] = f;
-          } },
+          [](QJsonObject &o) { setMember(o, QStringLiteral("rowFormula"), QStringLiteral("resultColumn"), 5); } },
         { "formula of another operation",
-          [](QJsonObject &o) {
-              QJsonObject f = o[u"rowFormula"].toObject();
-              f[u"operation"] = 1;
-              o[u"rowFormula"] = f;
-          } },
+          [](QJsonObject &o) { setMember(o, QStringLiteral("rowFormula"), QStringLiteral("operation"), 1); } },
         { "sum without a row for its total",
-          [](QJsonObject &o) {
-              QJsonObject s = o[u"columnSum"].toObject();
-              s[u"lastRow"] = 5;
-              o[u"columnSum"] = s;
-          } },
+          [](QJsonObject &o) { setMember(o, QStringLiteral("columnSum"), QStringLiteral("lastRow"), 5); } },
         { "sum as a number", [](QJsonObject &o) { o[u"columnSum"] = 4; } },
         { "more rows than allowed",
           [](QJsonObject &o) {
