@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X display of its own, with a system tray host (trayer, an XEmbed tray)
+# running on it. The session bus is left out, so that Qt's tray icon takes the XEmbed road.
+set -u
+if [ -z "${VORUZE_ON_DISPLAY:-}" ]; then
+  export VORUZE_ON_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+trayer --edge bottom --align right --widthtype request --height 32 --transparent false \
+  --SetDockType true --expand true >/dev/null 2>&1 &
+tray=$!
+for _ in $(seq 1 50); do
+  xdotool search --class trayer >/dev/null 2>&1 && break
+  sleep 0.1
+done
+"$@"
+status=$?
+kill "$tray" 2>/dev/null
+wait "$tray" 2>/dev/null
+exit $status
