@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include "application_setup.h"
 #include "main_window.h"
 #include "program_paths.h"
 #include "window_platform.h"
 
 int main(int argc, char *argv[])
 {
+    prepareApplication();
     QApplication app(argc, argv);
 
     ProgramPaths paths;
