@@ -64,7 +64,10 @@ bool SetWindowOutlineFromPicture(QWidget *window, const QByteArray &picture, con
     const QImage image = QImage::fromData(picture);
     if (image.isNull())
         return false;
-    const QImage mask = image.createMaskFromColor(colour.rgb(), Qt::MaskOutColor);
+    // The mask's set bits are the pixels to keep. QBitmap reads a set bit as color1 only when the colour
+    // table says so: left at the mono default (black, white), it would keep the cut pixels instead.
+    QImage mask = image.createMaskFromColor(colour.rgb(), Qt::MaskOutColor);
+    mask.setColorTable({ QColor(Qt::color0).rgb(), QColor(Qt::color1).rgb() });
     window->setMask(QRegion(QBitmap::fromImage(mask)));
     return true;
 }

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,6 +251,28 @@ void TestMainWindowLayout::window()
     QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(m_window->windowFlags() & Qt::WindowType_Mask, Qt::Window); // a window of its own: in the taskbar
     QVERIFY(!m_window->findChild<QMenuBar *>());
+
+    // the outline leaves out exactly the 32 #FF00FF pixels of the background picture
+    const QRgb outlineColour = qRgb(0xFF, 0x00, 0xFF);
+    const QImage picture(QStringLiteral(":/pictures/main_background.bmp"));
+    QCOMPARE(picture.size(), m_window->size());
+    int outlinePixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            outlinePixels += picture.pixel(x, y) == outlineColour;
+    }
+    QCOMPARE(outlinePixels, 32);
+    const QRegion leftOut = QRegion(m_window->rect()) - m_window->mask();
+    int leftOutPixels = 0;
+    for (const QRect &part : leftOut) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                QCOMPARE(picture.pixel(x, y), outlineColour);
+                ++leftOutPixels;
+            }
+        }
+    }
+    QCOMPARE(leftOutPixels, outlinePixels);
 
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
