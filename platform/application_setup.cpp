@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -15,6 +16,8 @@ bool onWaylandSession()
 void prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // the engine lists its graphics set-up at every start; QT_LOGGING_RULES still brings it back
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 
     const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
     if (onWaylandSession() && qEnvironmentVariableIsSet("DISPLAY")

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QRegion>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "banner_view.h"
 #include "main_window.h"
 #include "mouse_down_source.h"
+#include "picture_button.h"
 #include "program_paths.h"
 #include "sheet_grid.h"
 
@@ -64,6 +66,8 @@ private slots:
     void controls_data();
     void controls();
     void window();
+    void pictures();
+    void tabOrder();
     void trayMenu();
     void banners();
     void gridAsCreated();
@@ -278,6 +282,43 @@ void TestMainWindowLayout::window()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->pos(), QPoint(50, 50));
     QCOMPARE(m_window->windowState(), Qt::WindowNoState);
+}
+
+void TestMainWindowLayout::pictures()
+{
+    QVERIFY(m_window->windowIcon().availableSizes().contains(QSize(48, 48)));
+
+    const auto *logo = control<QLabel>(QStringLiteral("logoPicture"));
+    QCOMPARE(logo->pixmap().size(), logo->size());
+
+    const struct {
+        const char *button;
+        QString normal;
+        QString hover;
+    } buttons[] = {
+        { "minimiseButton", QStringLiteral(":/pictures/minimise.jpg"), QStringLiteral(":/pictures/minimise_hover.jpg") },
+        { "closeButton", QStringLiteral(":/pictures/close.jpg"), QStringLiteral(":/pictures/close_hover.jpg") },
+    };
+    for (const auto &expected : buttons) {
+        const auto *button = control<PictureButton>(QString::fromLatin1(expected.button));
+        QCOMPARE(button->normalPicture(), expected.normal);
+        QCOMPARE(button->hoverPicture(), expected.hover);
+        QCOMPARE(QPixmap(expected.normal).size(), button->size());
+        QCOMPARE(QPixmap(expected.hover).size(), button->size());
+    }
+}
+
+void TestMainWindowLayout::tabOrder()
+{
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    control(QStringLiteral("customerEdit"))->setFocus();
+    for (const char *next : { "phoneEdit", "addressEdit", "clerkEdit", "companyEdit" }) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+    }
 }
 
 void TestMainWindowLayout::trayMenu()
