@@ -8,11 +8,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "main_window.h"
-#include "program_paths.h"
+#include "main_window_fixture.h"
 #include "sheet_grid.h"
 #include "sheet_layout.h"
 #include "text_link.h"
@@ -76,34 +74,29 @@ private:
     template<typename T = QWidget>
     T *control(const QString &name) const
     {
-        return m_window->findChild<T *>(name);
+        return m_fixture->control<T>(name);
     }
 
-    std::unique_ptr<QTemporaryDir> m_programDirectory;
-    std::unique_ptr<ProgramPaths> m_paths;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
     SheetGrid *m_grid = nullptr;
 };
 
 void TestHeaderFields::init()
 {
-    m_programDirectory = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_programDirectory->isValid());
-    writeGb18030File(m_programDirectory->filePath(QStringLiteral("fenlei.ini")),
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_fixture->programDirectory.isValid());
+    writeGb18030File(m_fixture->programDirectory.filePath(QStringLiteral("fenlei.ini")),
                      QStringLiteral("[CPU]\r\n必选=真\r\n[音箱]\r\n必选=假\r\n"));
-    m_paths = std::make_unique<ProgramPaths>();
-    m_window = std::make_unique<MainWindow>(*m_paths, m_programDirectory->path());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_fixture->start();
+    m_fixture->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fixture->window.get()));
     m_grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
     QVERIFY(m_grid);
 }
 
 void TestHeaderFields::cleanup()
 {
-    m_window.reset();
-    m_paths.reset();
-    m_programDirectory.reset();
+    m_fixture.reset();
 }
 
 void TestHeaderFields::typingAndDeleting_data()

@@ -2,21 +2,17 @@
 // background picture, which show what lies beneath, and each banner shows its page cut to the clip panel,
 // without a frame or scroll bar of the web view.
 
-#include <memory>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "application_setup.h"
 #include "banner_view.h"
-#include "main_window.h"
-#include "program_paths.h"
+#include "main_window_fixture.h"
 
 namespace {
 
@@ -98,37 +94,35 @@ private:
     template<typename T = QWidget>
     T *control(const QString &name) const
     {
-        return m_window->findChild<T *>(name);
+        return m_fixture.control<T>(name);
     }
     QString outlineMismatch(const QImage &screen) const;
 
-    QTemporaryDir m_programDirectory;
-    ProgramPaths m_paths;
+    MainWindowFixture m_fixture;
     QImage m_beneath;
     QImage m_picture;
-    std::unique_ptr<MainWindow> m_window;
     bool m_bannersLoaded = false;
 };
 
 void TestMainWindowDisplay::initTestCase()
 {
-    QVERIFY(m_programDirectory.isValid());
+    const QTemporaryDir &programDirectory = m_fixture.programDirectory;
+    QVERIFY(programDirectory.isValid());
     const QDir pages(QStringLiteral(VORUZE_BANNER_PAGES_DIR));
-    QVERIFY(QDir(m_programDirectory.path()).mkdir(QStringLiteral("ruangg")));
-    for (const QString &page : { QStringLiteral("250x250.htm"), QStringLiteral("728X15.htm") }) {
-        QVERIFY(QFile::copy(pages.filePath(page),
-                            m_programDirectory.filePath(QStringLiteral("ruangg/") + page)));
-    }
+    QVERIFY(QDir(programDirectory.path()).mkdir(QStringLiteral("ruangg")));
+    for (const QString &page : { QStringLiteral("250x250.htm"), QStringLiteral("728X15.htm") })
+        QVERIFY(QFile::copy(pages.filePath(page), programDirectory.filePath(QStringLiteral("ruangg/") + page)));
 
     m_picture = QImage(QStringLiteral(":/pictures/main_background.bmp")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(m_picture.size(), QSize(758, 550));
     m_beneath = grabScreen();
 
-    m_window = std::make_unique<MainWindow>(m_paths, m_programDirectory.path());
+    m_fixture.start();
+    MainWindow *window = m_fixture.window.get();
     QSignalSpy sideLoaded(control<BannerView>(QStringLiteral("sideBannerView")), &BannerView::loadFinished);
     QSignalSpy bottomLoaded(control<BannerView>(QStringLiteral("bottomBannerView")), &BannerView::loadFinished);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 
     // a banner site set at build time lies outside this test's reach
     if (!control<BannerView>(QStringLiteral("sideBannerView"))->address().isLocalFile())
@@ -141,14 +135,14 @@ void TestMainWindowDisplay::initTestCase()
 
 void TestMainWindowDisplay::cleanupTestCase()
 {
-    m_window.reset();
+    m_fixture.window.reset();
 }
 
 // Where the screen differs, within the corner squares, from the picture, or from what lay beneath the
 // window wherever the picture holds #FF00FF.
 QString TestMainWindowDisplay::outlineMismatch(const QImage &screen) const
 {
-    const QPoint origin = m_window->pos();
+    const QPoint origin = m_fixture.window->pos();
     const int right = m_picture.width() - cornerSize;
     const int bottom = m_picture.height() - cornerSize;
     for (const QPoint corner : { QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom) }) {
@@ -168,7 +162,7 @@ QString TestMainWindowDisplay::outlineMismatch(const QImage &screen) const
 
 void TestMainWindowDisplay::outline()
 {
-    QCOMPARE(m_window->pos(), QPoint(50, 50));
+    QCOMPARE(m_fixture.window->pos(), QPoint(50, 50));
 
     int outlinePixels = 0;
     for (int y = 0; y < m_picture.height(); ++y) {

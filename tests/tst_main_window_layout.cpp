@@ -17,7 +17,6 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -25,9 +24,9 @@
 
 #include "banner_view.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "mouse_down_source.h"
 #include "picture_button.h"
-#include "program_paths.h"
 #include "sheet_grid.h"
 
 namespace {
@@ -80,28 +79,25 @@ private:
     template<typename T = QWidget>
     T *control(const QString &name) const
     {
-        return m_window->findChild<T *>(name);
+        return m_fixture->control<T>(name);
     }
 
-    std::unique_ptr<QTemporaryDir> m_programDirectory;
-    std::unique_ptr<ProgramPaths> m_paths;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
 };
 
 void TestMainWindowLayout::init()
 {
-    m_programDirectory = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_programDirectory->isValid());
-    m_paths = std::make_unique<ProgramPaths>();
-    m_window = std::make_unique<MainWindow>(*m_paths, m_programDirectory->path());
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_fixture->programDirectory.isValid());
+    m_fixture->start();
+    m_window = m_fixture->window.get();
     m_window->ensurePolished();
 }
 
 void TestMainWindowLayout::cleanup()
 {
-    m_window.reset();
-    m_paths.reset();
-    m_programDirectory.reset();
+    m_fixture.reset();
 }
 
 void TestMainWindowLayout::controls_data()
@@ -240,7 +236,7 @@ void TestMainWindowLayout::controls()
         QCOMPARE(widget->palette().color(widget->foregroundRole()), textColour);
     if (backColour.isValid())
         QCOMPARE(widget->palette().color(widget->backgroundRole()), backColour);
-    QCOMPARE(widget->isVisibleTo(m_window.get()), visible);
+    QCOMPARE(widget->isVisibleTo(m_window), visible);
     if (cursor != anyCursor)
         QCOMPARE(int(widget->cursor().shape()), cursor);
 }
@@ -279,7 +275,7 @@ void TestMainWindowLayout::window()
     QCOMPARE(leftOutPixels, outlinePixels);
 
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QCOMPARE(m_window->pos(), QPoint(50, 50));
     QCOMPARE(m_window->windowState(), Qt::WindowNoState);
 }
@@ -311,8 +307,8 @@ void TestMainWindowLayout::pictures()
 void TestMainWindowLayout::tabOrder()
 {
     m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 
     control(QStringLiteral("customerEdit"))->setFocus();
     for (const char *next : { "phoneEdit", "addressEdit", "clerkEdit", "companyEdit" }) {
@@ -334,13 +330,13 @@ void TestMainWindowLayout::trayMenu()
     QCOMPARE(items.at(1)->text(), QStringLiteral("退出"));
 
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(!menu->isVisible());
 }
 
 void TestMainWindowLayout::banners()
 {
-    const QDir programDirectory(m_programDirectory->path());
+    const QDir programDirectory(m_fixture->programDirectory.path());
     const struct {
         const char *view;
         QString page;
@@ -426,7 +422,7 @@ void TestMainWindowLayout::mouseDownWithoutOwnEvent()
     QFETCH(QPoint, point);
 
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QWidget *widget = control(name);
     QCOMPARE(widget->childAt(point), nullptr);
     QSignalSpy mouseDown(MouseDownSource::of(widget), &MouseDownSource::mouseDown);
