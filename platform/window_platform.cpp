@@ -64,10 +64,8 @@ bool SetWindowOutlineFromPicture(QWidget *window, const QByteArray &picture, con
     const QImage image = QImage::fromData(picture);
     if (image.isNull())
         return false;
-    // The mask's set bits are the pixels to keep. QBitmap reads a set bit as color1 only when the colour
-    // table says so: left at the mono default (black, white), it would keep the cut pixels instead.
-    QImage mask = image.createMaskFromColor(colour.rgb(), Qt::MaskOutColor);
-    mask.setColorTable({ QColor(Qt::color0).rgb(), QColor(Qt::color1).rgb() });
+    // the bits this sets are the pixels of the colour, and they are the ones a bitmap region leaves out
+    const QImage mask = image.createMaskFromColor(colour.rgb(), Qt::MaskInColor);
     window->setMask(QRegion(QBitmap::fromImage(mask)));
     return true;
 }

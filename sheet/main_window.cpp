@@ -76,6 +76,9 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     connect(MouseDownSource::of(ui->promotionGroup), &MouseDownSource::mouseDown, this,
             &MainWindow::OnPromotionGroupMouseDown);
     connect(ui->rebuildSheetLink, &TextLink::mouseDown, this, &MainWindow::RebuildSheetBody);
+    connect(ui->saveSheetLink, &TextLink::mouseDown, this, &MainWindow::OnSaveSheetLinkMouseDown);
+    connect(ui->loadSheetLink, &TextLink::mouseDown, this, &MainWindow::OnLoadSheetLinkMouseDown);
+    connect(ui->printSheetLink, &TextLink::mouseDown, this, &MainWindow::OnPrintSheetLinkMouseDown);
     connect(ui->companyEdit, &QLineEdit::textChanged, this, &MainWindow::OnCompanyEditChanged);
     connect(ui->bottomBannerView, &BannerView::loadFinished, this, &MainWindow::OnBottomBannerViewEvent0);
 

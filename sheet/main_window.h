@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include "file_dialog.h"
 #include "sheet_layout.h"
 
 class ProgramPaths;
@@ -42,6 +43,11 @@ public:
     void OnSheetGridEndEdit();
     void OnSheetGridEvent0();
 
+    // sheet files and printing
+    void OnSaveSheetLinkMouseDown();
+    void OnLoadSheetLinkMouseDown();
+    void OnPrintSheetLinkMouseDown();
+
     // header fields
     void OnCustomerEditChanged();
     void OnPhoneEditChanged();
@@ -56,6 +62,10 @@ public:
     void OnBottomBannerViewEvent0();
 
 private:
+    // the one file dialog of both sheet-file links; it has no place on the window
+    FileDialog sheetFileDialog{ this, QStringLiteral("请输入配置名称："), QStringLiteral("配置名称(*.pz)|*.pz"),
+                                QStringLiteral("*.pz") };
+
     void FormatHeaderRow(int row);
     void AppendGroupRow(const QString &text, int lastWhiteColumn);
     void AppendCategoryRow(const QString &name);

@@ -3,21 +3,19 @@
 #include <memory>
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include "main_window.h"
-#include "program_paths.h"
+#include "test_catalogue.h"
 
-// A main window in a program directory of its own: the test puts its catalogue into programDirectory,
-// then starts the window, which runs start-up there.
+// A main window in a program directory of its own: the test writes its catalogue, then starts the window,
+// which runs start-up there.
 struct MainWindowFixture
 {
-    QTemporaryDir programDirectory;
-    ProgramPaths paths;
+    TestCatalogue catalogue;
     std::unique_ptr<MainWindow> window;
 
-    void start() { window = std::make_unique<MainWindow>(paths, programDirectory.path()); }
+    void start() { window = std::make_unique<MainWindow>(catalogue.paths(), catalogue.directory()); }
 
     // A control of the window by its name.
     template<typename T = QWidget>

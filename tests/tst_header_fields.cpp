@@ -4,10 +4,8 @@
 #include <memory>
 
 #include <QApplication>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QStringEncoder>
 #include <QTest>
 
 #include "main_window_fixture.h"
@@ -47,15 +45,6 @@ void typeCharacter(QLineEdit *edit, QChar character)
     QApplication::sendEvent(edit, &commit);
 }
 
-void writeGb18030File(const QString &path, const QString &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QStringEncoder encoder("GB18030");
-    QVERIFY(encoder.isValid());
-    file.write(encoder(text));
-}
-
 } // namespace
 
 class TestHeaderFields final : public QObject
@@ -84,9 +73,7 @@ private:
 void TestHeaderFields::init()
 {
     m_fixture = std::make_unique<MainWindowFixture>();
-    QVERIFY(m_fixture->programDirectory.isValid());
-    writeGb18030File(m_fixture->programDirectory.filePath(QStringLiteral("fenlei.ini")),
-                     QStringLiteral("[CPU]\r\n必选=真\r\n[音箱]\r\n必选=假\r\n"));
+    m_fixture->catalogue.writeCategories(QStringLiteral("[CPU]\n必选=真\n[音箱]\n必选=假\n"));
     m_fixture->start();
     m_fixture->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fixture->window.get()));

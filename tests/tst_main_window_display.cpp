@@ -106,10 +106,9 @@ private:
 
 void TestMainWindowDisplay::initTestCase()
 {
-    const QTemporaryDir &programDirectory = m_fixture.programDirectory;
-    QVERIFY(programDirectory.isValid());
+    const QDir programDirectory(m_fixture.catalogue.directory());
     const QDir pages(QStringLiteral(VORUZE_BANNER_PAGES_DIR));
-    QVERIFY(QDir(programDirectory.path()).mkdir(QStringLiteral("ruangg")));
+    QVERIFY(programDirectory.mkdir(QStringLiteral("ruangg")));
     for (const QString &page : { QStringLiteral("250x250.htm"), QStringLiteral("728X15.htm") })
         QVERIFY(QFile::copy(pages.filePath(page), programDirectory.filePath(QStringLiteral("ruangg/") + page)));
 

@@ -89,7 +89,6 @@ private:
 void TestMainWindowLayout::init()
 {
     m_fixture = std::make_unique<MainWindowFixture>();
-    QVERIFY(m_fixture->programDirectory.isValid());
     m_fixture->start();
     m_window = m_fixture->window.get();
     m_window->ensurePolished();
@@ -336,7 +335,7 @@ void TestMainWindowLayout::trayMenu()
 
 void TestMainWindowLayout::banners()
 {
-    const QDir programDirectory(m_fixture->programDirectory.path());
+    const QDir programDirectory(m_fixture->catalogue.directory());
     const struct {
         const char *view;
         QString page;
