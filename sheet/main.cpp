@@ -11,6 +11,9 @@ int main(int argc, char *argv[])
     prepareApplication();
     QApplication app(argc, argv);
     RegisterFontSubstitutions();
+    // the program ends only through the tray menu's "退出": closing a window, even the last one shown,
+    // never ends it behind the clerk's back
+    QApplication::setQuitOnLastWindowClosed(false);
 
     ProgramPaths paths;
     MainWindow window(paths, GetProgramDirectory());

@@ -10,7 +10,9 @@
 #include "mouse_down_source.h"
 #include "program_paths.h"
 #include "sheet_layout.h"
+#include "window_events.h"
 #include "window_platform.h"
+#include "window_state.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     move(windowPosition);
     setFixedSize(size());
     SetWindowBackgroundPicture(this, QStringLiteral(":/pictures/main_background.bmp"));
+    SetWindowIconFile(this, QStringLiteral(":/pictures/window_icon.ico"));
+    auto *windowEvents = new WindowEvents(this, ui->trayMenu);
 
     const QString bannerBase = bannerBaseAddress(m_programDirectory);
     ui->sideBannerView->setAddress(QUrl(bannerBase + sideBannerPage));
@@ -64,6 +68,13 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
 
     connect(MouseDownSource::of(ui->titleCaption), &MouseDownSource::mouseDown, this,
             &MainWindow::OnTitleCaptionMouseDown);
+    connect(ui->minimiseButton, &PictureButton::clicked, this, &MainWindow::OnMinimiseButtonClicked);
+    connect(ui->closeButton, &PictureButton::clicked, this, &MainWindow::OnMainWindowCloseButtonClicked);
+    connect(windowEvents, &WindowEvents::sizeChanged, this, &MainWindow::OnMainWindowResized);
+    connect(windowEvents, &WindowEvents::trayEvent, this, &MainWindow::OnMainWindowTrayEvent);
+    connect(ui->trayMenu, &QMenu::aboutToShow, this, &MainWindow::EnableTrayMenuItems);
+    connect(ui->aboutMenuItem, &QAction::triggered, this, &MainWindow::OnAboutMenuItemChosen);
+    connect(ui->exitMenuItem, &QAction::triggered, this, &MainWindow::OnExitMenuItemChosen);
     connect(ui->customerEdit, &QLineEdit::textChanged, this, &MainWindow::OnCustomerEditChanged);
     connect(ui->phoneEdit, &QLineEdit::textChanged, this, &MainWindow::OnPhoneEditChanged);
     connect(ui->addressEdit, &QLineEdit::textChanged, this, &MainWindow::OnAddressEditChanged);

@@ -55,6 +55,16 @@ public:
     void OnClerkEditChanged();
     void OnCompanyEditChanged();
 
+    // tray, window state and the About window
+    void OnMinimiseButtonClicked();
+    void OnMainWindowCloseButtonClicked();
+    void OnMainWindowResized();
+    void OnMainWindowTrayEvent(int code);
+    void OnExitMenuItemChosen();
+    void OnAboutMenuItemChosen();
+    void LayOutSheetColumns();
+    void EnableTrayMenuItems();
+
     // bound by the layout, with nothing to do
     void OnTitleCaptionMouseDown(int x, int y, int keyState);
     void OnSheetPanelMouseDown(int x, int y, int keyState);

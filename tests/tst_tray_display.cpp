@@ -1,0 +1,289 @@
+// The tray on a real display with an XEmbed tray host, clicked as the clerk clicks (xdotool): the window's
+// pictures hide it into the tray, a left click on the tray icon brings it back, and it stays back; a right
+// click pops up the tray menu once, whose "关于" opens the About window. Then the real program, run from a
+// program directory of its own: closing the About window while the main window is hidden leaves it
+// running in the tray, and "退出", chosen while the About window is open, ends it with exit code 0.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "about_window.h"
+#include "application_setup.h"
+#include "main_window_fixture.h"
+#include "picture_button.h"
+#include "sheet_grid.h"
+#include "tray_icon.h"
+#include "window_state.h"
+
+namespace {
+
+constexpr int timeout = 10000;
+
+void xdotool(const QStringList &arguments)
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+}
+
+void clickAt(QPoint where, int button = 1)
+{
+    xdotool({ QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
+              QStringLiteral("click"), QString::number(button) });
+}
+
+void clickOn(const QWidget *widget)
+{
+    clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+void pressKeys(const QStringList &keys)
+{
+    xdotool(QStringList{ QStringLiteral("key") } + keys);
+}
+
+// The windows of another process that the display shows, with their places on the screen.
+QList<QRect> shownWindows(qint64 pid)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid) });
+    search.waitForFinished();
+    QList<QRect> windows;
+    for (const QByteArray &id : search.readAllStandardOutput().split('\n')) {
+        if (id.isEmpty())
+            continue;
+        QProcess geometry;
+        geometry.start(QStringLiteral("xdotool"),
+                       { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id) });
+        geometry.waitForFinished();
+        QHash<QByteArray, int> values;
+        for (const QByteArray &line : geometry.readAllStandardOutput().split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+        }
+        windows << QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    }
+    return windows;
+}
+
+std::optional<QRect> shownWindowOfSize(qint64 pid, QSize size)
+{
+    for (const QRect &window : shownWindows(pid)) {
+        if (window.size() == size)
+            return window;
+    }
+    return std::nullopt;
+}
+
+// A tray icon is the one small window a tray host embeds.
+std::optional<QRect> shownTrayIcon(qint64 pid)
+{
+    for (const QRect &window : shownWindows(pid)) {
+        if (window.width() <= 64 && window.height() <= 64)
+            return window;
+    }
+    return std::nullopt;
+}
+
+const QSize mainWindowSize(758, 550);
+const QSize aboutWindowSize(380, 250);
+
+} // namespace
+
+class TestTrayDisplay final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void picturesHideAndTrayIconBringsBack();
+    void rightClickPopsUpTheMenuOnce();
+    void aboutOpensFromTheMenuOverTheHiddenWindow();
+    void theProgramRunsInTheTrayUntilExit();
+
+private:
+    template<typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        return m_fixture->control<T>(name);
+    }
+    QSystemTrayIcon *trayIcon() const { return GetTrayIcon(m_window); }
+    void clickTrayIcon(int button);
+    void hideIntoTheTray();
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
+};
+
+void TestTrayDisplay::initTestCase()
+{
+    // the tray host may still be taking up its place
+    QTRY_VERIFY_WITH_TIMEOUT(IsSystemTrayAvailable(), timeout);
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_fixture->catalogue.writeCategories(QStringLiteral("[CPU]\n必选=真\n"));
+    m_fixture->start();
+    m_window = m_fixture->window.get();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestTrayDisplay::clickTrayIcon(int button)
+{
+    // the tray host embeds and shows the icon some time after it has been shown
+    std::optional<QRect> icon;
+    QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(QCoreApplication::applicationPid())).has_value(), timeout);
+    clickAt(icon->center(), button);
+}
+
+void TestTrayDisplay::hideIntoTheTray()
+{
+    if (!m_window->isVisible())
+        return;
+    clickOn(control(QStringLiteral("minimiseButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), timeout);
+}
+
+void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
+{
+    auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    // The first restore is where X11 used to hide the window again, so a restore counts only once it
+    // has lasted a moment.
+    for (const QString &picture : { QStringLiteral("minimiseButton"), QStringLiteral("closeButton"),
+                                    QStringLiteral("minimiseButton") }) {
+        clickOn(control(picture));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), timeout);
+        QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
+        QVERIFY(trayIcon()->isVisible());
+
+        clickTrayIcon(1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible() && m_window->windowHandle()->isExposed(), timeout);
+        QTest::qWait(300);
+        QVERIFY2(m_window->isVisible(), qPrintable(picture));
+        QCOMPARE(GetWindowState(m_window), WindowState::Normal);
+        QCOMPARE(m_window->pos(), QPoint(50, 50));
+        QCOMPARE(grid->columnWidth(1), 180);
+    }
+    QCOMPARE(m_window->findChildren<QSystemTrayIcon *>().size(), 1);
+}
+
+void TestTrayDisplay::rightClickPopsUpTheMenuOnce()
+{
+    auto *menu = control<QMenu>(QStringLiteral("trayMenu"));
+    QSignalSpy shown(menu, &QMenu::aboutToShow);
+
+    clickTrayIcon(3);
+
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), timeout);
+    QTest::qWait(300);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("关于"));
+    QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("退出"));
+    QVERIFY(m_window->isVisible());
+    pressKeys({ QStringLiteral("Escape") });
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), timeout);
+}
+
+void TestTrayDisplay::aboutOpensFromTheMenuOverTheHiddenWindow()
+{
+    hideIntoTheTray();
+    bool seen = false;
+    // the About window runs modally inside the menu's choice: look at it and close it from in there
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
+        if (!about || seen || !about->windowHandle() || !about->windowHandle()->isExposed())
+            return;
+        seen = true;
+        QCOMPARE(about->pos(), QPoint(50, 50));
+        QVERIFY(!m_window->isVisible());
+        clickOn(about->findChild<PictureButton *>(QStringLiteral("closeButton")));
+    });
+    poll.start(50);
+
+    clickTrayIcon(3);
+    QTRY_VERIFY_WITH_TIMEOUT(control<QMenu>(QStringLiteral("trayMenu"))->isVisible(), timeout);
+    pressKeys({ QStringLiteral("Down"), QStringLiteral("Return") });
+
+    QTRY_VERIFY_WITH_TIMEOUT(seen && !QApplication::activeModalWidget(), timeout);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(trayIcon()->isVisible());
+}
+
+void TestTrayDisplay::theProgramRunsInTheTrayUntilExit()
+{
+    // the in-process window and its icon leave the tray to the program
+    m_fixture.reset();
+
+    QTemporaryDir programDirectory;
+    const QDir directory(programDirectory.path());
+    const QString program = directory.filePath(QStringLiteral("voruze"));
+    QVERIFY(QFile::copy(QStringLiteral(VORUZE_EXECUTABLE), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile categories(directory.filePath(QStringLiteral("fenlei.ini")));
+    QVERIFY(categories.open(QIODevice::WriteOnly));
+    categories.write("[CPU]\r\n");
+    categories.close();
+
+    QProcess voruze;
+    voruze.setProcessChannelMode(QProcess::ForwardedChannels);
+    voruze.start(program, {});
+    QVERIFY(voruze.waitForStarted());
+    const qint64 pid = voruze.processId();
+    auto mainWindow = [pid] { return shownWindowOfSize(pid, mainWindowSize); };
+    auto aboutWindow = [pid] { return shownWindowOfSize(pid, aboutWindowSize); };
+    auto chooseFromTrayMenu = [&](int items) {
+        std::optional<QRect> icon;
+        QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
+        const int windows = int(shownWindows(pid).size());
+        clickAt(icon->center(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(int(shownWindows(pid).size()), windows + 1, timeout);
+        // the first enabled item takes one Down, each further one Down more
+        pressKeys(QStringList(items, QStringLiteral("Down")) << QStringLiteral("Return"));
+    };
+
+    QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), 30000);
+    QCOMPARE(mainWindow()->topLeft(), QPoint(50, 50));
+
+    // the close picture hides the window into the tray; "关于" opens the About window alone
+    clickAt(QPoint(50 + 730 + 7, 50 + 9 + 7));
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().has_value(), timeout);
+    chooseFromTrayMenu(1);
+    QTRY_VERIFY_WITH_TIMEOUT(aboutWindow().has_value(), timeout);
+    QCOMPARE(aboutWindow()->topLeft(), QPoint(50, 50));
+    QVERIFY(!mainWindow().has_value());
+
+    // closing it, the last window shown, leaves the program running in the tray
+    clickAt(QPoint(50 + 355 + 7, 50 + 9 + 7));
+    QTRY_VERIFY_WITH_TIMEOUT(!aboutWindow().has_value(), timeout);
+    QVERIFY(!voruze.waitForFinished(1000));
+    QVERIFY(shownTrayIcon(pid).has_value());
+
+    // while the About window is open, "关于" is not offered: the first item to choose is "退出"
+    chooseFromTrayMenu(1);
+    QTRY_VERIFY_WITH_TIMEOUT(aboutWindow().has_value(), timeout);
+    chooseFromTrayMenu(1);
+    QVERIFY(voruze.waitForFinished(timeout));
+    QCOMPARE(voruze.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(voruze.exitCode(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    prepareApplication();
+    QApplication app(argc, argv);
+    TestTrayDisplay test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tray_display.moc"

@@ -1,0 +1,335 @@
+// The main window's tray and window state: both picture buttons, a minimise from the window system and a
+// close request hide the window into the tray with one icon; a tray event brings it back, or pops up the
+// tray menu for code 3; every size-changed event lays the sheet's columns out again. Where the desktop has
+// no tray, the window stays in the taskbar and a close request ends the program.
+//
+// The offscreen platform has no tray: the tray cases stand one in (OverrideSystemTrayAvailable), and the
+// tray icon is then driven through its own activation signal, as a tray host drives it.
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "about_window.h"
+#include "main_window_fixture.h"
+#include "picture_button.h"
+#include "sheet_grid.h"
+#include "tray_icon.h"
+#include "window_state.h"
+
+namespace {
+
+const QList<int> laidOutColumns = { 67, 180, 67, 67, 67 };
+
+enum class Minimise { MinimiseButton, CloseButton, WindowSystem, CloseRequest };
+
+} // namespace
+
+class TestTrayWindowState final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void minimiseHidesIntoTheTray_data();
+    void minimiseHidesIntoTheTray();
+    void anyCodeButThreeBringsTheWindowBack_data();
+    void anyCodeButThreeBringsTheWindowBack();
+    void codeThreePopsUpTheMenuAndChangesNothingElse_data();
+    void codeThreePopsUpTheMenuAndChangesNothingElse();
+    void tenCyclesLeaveOneTrayIcon();
+    void aboutWindowLeavesTheHiddenWindowHidden();
+    void menuDuringAModalWindowOffersOnlyExit();
+    void exitEndsTheProgramAlsoDuringAModalWindow();
+    void withoutTrayMinimiseStaysInTheTaskbar();
+    void withoutTrayCloseRequestEndsTheProgram();
+
+private:
+    template<typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        return m_fixture->control<T>(name);
+    }
+
+    void minimise(Minimise how);
+    // Sets the columns to widths that no layout gives, so that a check sees them laid out again.
+    void scrambleColumns();
+    QList<int> columnWidths() const;
+    QSystemTrayIcon *trayIcon() const { return GetTrayIcon(m_window); }
+    int trayIconCount() const { return int(m_window->findChildren<QSystemTrayIcon *>().size()); }
+    void activateTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    // Opens the About window from the tray menu; while it is open runs the action, then closes it unless
+    // the action did.
+    template<typename Action>
+    void whileAboutWindowOpen(Action action);
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow *m_window = nullptr;
+};
+
+void TestTrayWindowState::init()
+{
+    OverrideSystemTrayAvailable(true);
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_fixture->catalogue.writeCategories(QStringLiteral("[CPU]\n必选=真\n"));
+    m_fixture->start();
+    m_window = m_fixture->window.get();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestTrayWindowState::cleanup()
+{
+    m_fixture.reset();
+    OverrideSystemTrayAvailable(std::nullopt);
+}
+
+void TestTrayWindowState::minimise(Minimise how)
+{
+    switch (how) {
+    case Minimise::MinimiseButton:
+        QTest::mouseClick(control<PictureButton>(QStringLiteral("minimiseButton")), Qt::LeftButton);
+        break;
+    case Minimise::CloseButton:
+        QTest::mouseClick(control<PictureButton>(QStringLiteral("closeButton")), Qt::LeftButton);
+        break;
+    case Minimise::WindowSystem:
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
+        break;
+    case Minimise::CloseRequest:
+        // the request goes to the window, not the widget, as the window system's does (Alt+F4)
+        m_window->windowHandle()->close();
+        break;
+    }
+}
+
+void TestTrayWindowState::scrambleColumns()
+{
+    auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    for (int column = 0; column < laidOutColumns.size(); ++column)
+        grid->SetColumnWidth(column, 10 + column);
+}
+
+QList<int> TestTrayWindowState::columnWidths() const
+{
+    const auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    QList<int> widths;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        widths << grid->columnWidth(column);
+    return widths;
+}
+
+void TestTrayWindowState::activateTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    QSystemTrayIcon *icon = trayIcon();
+    QVERIFY(icon);
+    emit icon->activated(reason);
+}
+
+template<typename Action>
+void TestTrayWindowState::whileAboutWindowOpen(Action action)
+{
+    bool acted = false;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget())) {
+            action(about);
+            acted = true;
+            // a failed check must not leave the test waiting on an open window
+            if (about->isVisible())
+                about->OnAboutWindowCloseButtonClicked();
+        }
+    });
+    control<QAction>(QStringLiteral("aboutMenuItem"))->trigger();
+    QVERIFY(acted);
+}
+
+void TestTrayWindowState::minimiseHidesIntoTheTray_data()
+{
+    QTest::addColumn<Minimise>("how");
+    QTest::newRow("minimise button") << Minimise::MinimiseButton;
+    QTest::newRow("close button") << Minimise::CloseButton;
+    QTest::newRow("minimise from the window system") << Minimise::WindowSystem;
+    QTest::newRow("close request from the window system") << Minimise::CloseRequest;
+}
+
+void TestTrayWindowState::minimiseHidesIntoTheTray()
+{
+    QFETCH(Minimise, how);
+    QCOMPARE(trayIconCount(), 0);
+    scrambleColumns();
+
+    minimise(how);
+
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
+    QCOMPARE(trayIconCount(), 1);
+    QVERIFY(trayIcon()->isVisible());
+    QCOMPARE(trayIcon()->toolTip(), QStringLiteral("澄岭电脑装机单"));
+    QCOMPARE(trayIcon()->icon().availableSizes(), QList<QSize>{ QSize(48, 48) });
+    QCOMPARE(columnWidths(), laidOutColumns);
+}
+
+void TestTrayWindowState::anyCodeButThreeBringsTheWindowBack_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<int>("code");
+    for (const int code : { TrayEventCode::Unknown, TrayEventCode::Click, TrayEventCode::DoubleClick,
+                            TrayEventCode::MiddleClick, 7 }) {
+        QTest::addRow("hidden in the tray, code %d", code) << true << code;
+        QTest::addRow("shown with tray icon, code %d", code) << false << code;
+    }
+}
+
+void TestTrayWindowState::anyCodeButThreeBringsTheWindowBack()
+{
+    QFETCH(bool, hidden);
+    QFETCH(int, code);
+    minimise(Minimise::MinimiseButton);
+    if (!hidden)
+        m_window->OnMainWindowTrayEvent(TrayEventCode::Click);
+    scrambleColumns();
+
+    m_window->OnMainWindowTrayEvent(code);
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(GetWindowState(m_window), WindowState::Normal);
+    QVERIFY(trayIcon()->isVisible());
+    QCOMPARE(trayIconCount(), 1);
+    QVERIFY(!control<QMenu>(QStringLiteral("trayMenu"))->isVisible());
+    // an event that changes nothing lays out nothing
+    const QList<int> expected = hidden ? laidOutColumns : QList<int>{ 10, 11, 12, 13, 14 };
+    QCOMPARE(columnWidths(), expected);
+}
+
+void TestTrayWindowState::codeThreePopsUpTheMenuAndChangesNothingElse_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("hidden in the tray") << true;
+    QTest::newRow("shown with tray icon") << false;
+}
+
+void TestTrayWindowState::codeThreePopsUpTheMenuAndChangesNothingElse()
+{
+    QFETCH(bool, hidden);
+    minimise(Minimise::CloseButton);
+    if (!hidden)
+        activateTrayIcon(QSystemTrayIcon::Trigger);
+    const WindowState state = GetWindowState(m_window);
+    const auto *menu = control<QMenu>(QStringLiteral("trayMenu"));
+    QSignalSpy shown(menu, &QMenu::aboutToShow);
+
+    activateTrayIcon(QSystemTrayIcon::Context);
+
+    QVERIFY(menu->isVisible());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("关于"));
+    QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("退出"));
+    QVERIFY(menu->actions().at(0)->isEnabled());
+    QVERIFY(menu->actions().at(1)->isEnabled());
+    QCOMPARE(m_window->isVisible(), !hidden);
+    QCOMPARE(GetWindowState(m_window), state);
+    QCOMPARE(trayIconCount(), 1);
+}
+
+void TestTrayWindowState::tenCyclesLeaveOneTrayIcon()
+{
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        minimise(cycle % 2 ? Minimise::MinimiseButton : Minimise::WindowSystem);
+        QVERIFY(!m_window->isVisible());
+        activateTrayIcon(QSystemTrayIcon::Trigger);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(GetWindowState(m_window), WindowState::Normal);
+    }
+    QCOMPARE(trayIconCount(), 1);
+    QVERIFY(trayIcon()->isVisible());
+}
+
+void TestTrayWindowState::aboutWindowLeavesTheHiddenWindowHidden()
+{
+    minimise(Minimise::MinimiseButton);
+
+    whileAboutWindowOpen([this](AboutWindow *about) {
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->pos(), QPoint(50, 50));
+        QVERIFY(!m_window->isVisible());
+        about->findChild<PictureButton *>(QStringLiteral("closeButton"))->click();
+        QVERIFY(!about->isVisible());
+    });
+
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
+    QVERIFY(trayIcon()->isVisible());
+}
+
+void TestTrayWindowState::menuDuringAModalWindowOffersOnlyExit()
+{
+    minimise(Minimise::MinimiseButton);
+    auto *menu = control<QMenu>(QStringLiteral("trayMenu"));
+    const auto *about = control<QAction>(QStringLiteral("aboutMenuItem"));
+    const auto *exit = control<QAction>(QStringLiteral("exitMenuItem"));
+
+    whileAboutWindowOpen([&](AboutWindow *) {
+        activateTrayIcon(QSystemTrayIcon::Context);
+        QVERIFY(menu->isVisible());
+        QVERIFY(!about->isEnabled());
+        QVERIFY(exit->isEnabled());
+        menu->close();
+    });
+
+    activateTrayIcon(QSystemTrayIcon::Context);
+    QVERIFY(menu->isVisible());
+    QVERIFY(about->isEnabled());
+}
+
+void TestTrayWindowState::exitEndsTheProgramAlsoDuringAModalWindow()
+{
+    minimise(Minimise::MinimiseButton);
+    bool aboutWasOpen = false;
+    QTimer::singleShot(0, this, [&] {
+        whileAboutWindowOpen([&](AboutWindow *) {
+            aboutWasOpen = true;
+            activateTrayIcon(QSystemTrayIcon::Context);
+            control<QAction>(QStringLiteral("exitMenuItem"))->trigger();
+        });
+    });
+
+    // as in main(): the program runs in the application's event loop, which the exit ends
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(aboutWasOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestTrayWindowState::withoutTrayMinimiseStaysInTheTaskbar()
+{
+    OverrideSystemTrayAvailable(false);
+    scrambleColumns();
+
+    minimise(Minimise::MinimiseButton);
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
+    QCOMPARE(trayIconCount(), 0);
+    QCOMPARE(columnWidths(), laidOutColumns);
+}
+
+void TestTrayWindowState::withoutTrayCloseRequestEndsTheProgram()
+{
+    OverrideSystemTrayAvailable(false);
+    QTimer::singleShot(0, this, [this] { minimise(Minimise::CloseRequest); });
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(trayIconCount(), 0);
+}
+
+QTEST_MAIN(TestTrayWindowState)
+#include "tst_tray_window_state.moc"
