@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include "main_window.h"
@@ -16,6 +17,14 @@ struct MainWindowFixture
     std::unique_ptr<MainWindow> window;
 
     void start() { window = std::make_unique<MainWindow>(catalogue.paths(), catalogue.directory()); }
+
+    // Starts the window and shows it on the screen.
+    void startShown()
+    {
+        start();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
 
     // A control of the window by its name.
     template<typename T = QWidget>

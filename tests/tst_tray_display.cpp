@@ -113,11 +113,6 @@ private slots:
     void theProgramRunsInTheTrayUntilExit();
 
 private:
-    template<typename T = QWidget>
-    T *control(const QString &name) const
-    {
-        return m_fixture->control<T>(name);
-    }
     QSystemTrayIcon *trayIcon() const { return GetTrayIcon(m_window); }
     void clickTrayIcon(int button);
     void hideIntoTheTray();
@@ -131,11 +126,8 @@ void TestTrayDisplay::initTestCase()
     // the tray host may still be taking up its place
     QTRY_VERIFY_WITH_TIMEOUT(IsSystemTrayAvailable(), timeout);
     m_fixture = std::make_unique<MainWindowFixture>();
-    m_fixture->catalogue.writeCategories(QStringLiteral("[CPU]\n必选=真\n"));
-    m_fixture->start();
+    m_fixture->startShown();
     m_window = m_fixture->window.get();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
 
 void TestTrayDisplay::clickTrayIcon(int button)
@@ -150,18 +142,18 @@ void TestTrayDisplay::hideIntoTheTray()
 {
     if (!m_window->isVisible())
         return;
-    clickOn(control(QStringLiteral("minimiseButton")));
+    clickOn(m_fixture->control(QStringLiteral("minimiseButton")));
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), timeout);
 }
 
 void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
 {
-    auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    auto *grid = m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"));
     // The first restore is where X11 used to hide the window again, so a restore counts only once it
     // has lasted a moment.
     for (const QString &picture : { QStringLiteral("minimiseButton"), QStringLiteral("closeButton"),
                                     QStringLiteral("minimiseButton") }) {
-        clickOn(control(picture));
+        clickOn(m_fixture->control(picture));
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), timeout);
         QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
         QVERIFY(trayIcon()->isVisible());
@@ -179,7 +171,7 @@ void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
 
 void TestTrayDisplay::rightClickPopsUpTheMenuOnce()
 {
-    auto *menu = control<QMenu>(QStringLiteral("trayMenu"));
+    auto *menu = m_fixture->control<QMenu>(QStringLiteral("trayMenu"));
     QSignalSpy shown(menu, &QMenu::aboutToShow);
 
     clickTrayIcon(3);
@@ -212,7 +204,7 @@ void TestTrayDisplay::aboutOpensFromTheMenuOverTheHiddenWindow()
     poll.start(50);
 
     clickTrayIcon(3);
-    QTRY_VERIFY_WITH_TIMEOUT(control<QMenu>(QStringLiteral("trayMenu"))->isVisible(), timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->control<QMenu>(QStringLiteral("trayMenu"))->isVisible(), timeout);
     pressKeys({ QStringLiteral("Down"), QStringLiteral("Return") });
 
     QTRY_VERIFY_WITH_TIMEOUT(seen && !QApplication::activeModalWidget(), timeout);

@@ -54,11 +54,6 @@ private slots:
     void withoutTrayCloseRequestEndsTheProgram();
 
 private:
-    template<typename T = QWidget>
-    T *control(const QString &name) const
-    {
-        return m_fixture->control<T>(name);
-    }
 
     void minimise(Minimise how);
     // Sets the columns to widths that no layout gives, so that a check sees them laid out again.
@@ -80,11 +75,8 @@ void TestTrayWindowState::init()
 {
     OverrideSystemTrayAvailable(true);
     m_fixture = std::make_unique<MainWindowFixture>();
-    m_fixture->catalogue.writeCategories(QStringLiteral("[CPU]\n必选=真\n"));
-    m_fixture->start();
+    m_fixture->startShown();
     m_window = m_fixture->window.get();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
 
 void TestTrayWindowState::cleanup()
@@ -97,10 +89,10 @@ void TestTrayWindowState::minimise(Minimise how)
 {
     switch (how) {
     case Minimise::MinimiseButton:
-        QTest::mouseClick(control<PictureButton>(QStringLiteral("minimiseButton")), Qt::LeftButton);
+        QTest::mouseClick(m_fixture->control<PictureButton>(QStringLiteral("minimiseButton")), Qt::LeftButton);
         break;
     case Minimise::CloseButton:
-        QTest::mouseClick(control<PictureButton>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTest::mouseClick(m_fixture->control<PictureButton>(QStringLiteral("closeButton")), Qt::LeftButton);
         break;
     case Minimise::WindowSystem:
         m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
@@ -114,14 +106,14 @@ void TestTrayWindowState::minimise(Minimise how)
 
 void TestTrayWindowState::scrambleColumns()
 {
-    auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    auto *grid = m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"));
     for (int column = 0; column < laidOutColumns.size(); ++column)
         grid->SetColumnWidth(column, 10 + column);
 }
 
 QList<int> TestTrayWindowState::columnWidths() const
 {
-    const auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    const auto *grid = m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"));
     QList<int> widths;
     for (int column = 0; column < grid->columnCount(); ++column)
         widths << grid->columnWidth(column);
@@ -148,7 +140,7 @@ void TestTrayWindowState::whileAboutWindowOpen(Action action)
                 about->OnAboutWindowCloseButtonClicked();
         }
     });
-    control<QAction>(QStringLiteral("aboutMenuItem"))->trigger();
+    m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"))->trigger();
     QVERIFY(acted);
 }
 
@@ -204,7 +196,7 @@ void TestTrayWindowState::anyCodeButThreeBringsTheWindowBack()
     QCOMPARE(GetWindowState(m_window), WindowState::Normal);
     QVERIFY(trayIcon()->isVisible());
     QCOMPARE(trayIconCount(), 1);
-    QVERIFY(!control<QMenu>(QStringLiteral("trayMenu"))->isVisible());
+    QVERIFY(!m_fixture->control<QMenu>(QStringLiteral("trayMenu"))->isVisible());
     // an event that changes nothing lays out nothing
     const QList<int> expected = hidden ? laidOutColumns : QList<int>{ 10, 11, 12, 13, 14 };
     QCOMPARE(columnWidths(), expected);
@@ -224,7 +216,7 @@ void TestTrayWindowState::codeThreePopsUpTheMenuAndChangesNothingElse()
     if (!hidden)
         activateTrayIcon(QSystemTrayIcon::Trigger);
     const WindowState state = GetWindowState(m_window);
-    const auto *menu = control<QMenu>(QStringLiteral("trayMenu"));
+    const auto *menu = m_fixture->control<QMenu>(QStringLiteral("trayMenu"));
     QSignalSpy shown(menu, &QMenu::aboutToShow);
 
     activateTrayIcon(QSystemTrayIcon::Context);
@@ -274,9 +266,9 @@ void TestTrayWindowState::aboutWindowLeavesTheHiddenWindowHidden()
 void TestTrayWindowState::menuDuringAModalWindowOffersOnlyExit()
 {
     minimise(Minimise::MinimiseButton);
-    auto *menu = control<QMenu>(QStringLiteral("trayMenu"));
-    const auto *about = control<QAction>(QStringLiteral("aboutMenuItem"));
-    const auto *exit = control<QAction>(QStringLiteral("exitMenuItem"));
+    auto *menu = m_fixture->control<QMenu>(QStringLiteral("trayMenu"));
+    const auto *about = m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"));
+    const auto *exit = m_fixture->control<QAction>(QStringLiteral("exitMenuItem"));
 
     whileAboutWindowOpen([&](AboutWindow *) {
         activateTrayIcon(QSystemTrayIcon::Context);
@@ -299,7 +291,7 @@ void TestTrayWindowState::exitEndsTheProgramAlsoDuringAModalWindow()
         whileAboutWindowOpen([&](AboutWindow *) {
             aboutWasOpen = true;
             activateTrayIcon(QSystemTrayIcon::Context);
-            control<QAction>(QStringLiteral("exitMenuItem"))->trigger();
+            m_fixture->control<QAction>(QStringLiteral("exitMenuItem"))->trigger();
         });
     });
 
