@@ -38,6 +38,10 @@ public:
     void OnSheetGridEndEdit();
     void OnSheetGridEvent0();
 
+    // catalogue windows
+    void OnCategoriesLinkMouseDown();
+    void OnItemsLinkMouseDown();
+
 private:
     void FormatHeaderRow(int row);
     void AppendGroupRow(const QString &text, int lastWhiteColumn);

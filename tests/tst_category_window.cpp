@@ -1,0 +1,369 @@
+#include <memory>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "catalogue_fixture.h"
+#include "category_window.h"
+#include "clerk.h"
+#include "message_box_catcher.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString refusal = u"请正确填写分类!"_s;
+const QStringList categoryLines = { u"[硬盘]"_s, u"必选=真"_s, u"[]"_s, u"必选=真"_s, u"[CPU]"_s, u"必选=假"_s };
+} // namespace
+
+class TestCategoryWindow final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithTheCategoriesOfTheFile();
+    void windowStaysWhereItOpenedUntilItsCloseButton();
+    void layout_data();
+    void layout();
+
+    void saveWithEmptyNameShowsMessageAndWritesNothing();
+    void saveRefusesNamesThatCannotNameAnItemFile_data();
+    void saveRefusesNamesThatCannotNameAnItemFile();
+    void saveAddsNewCategoryWithItsKind_data();
+    void saveAddsNewCategoryWithItsKind();
+    void firstSaveCreatesTheCategoryFile();
+    void saveOfExistingCategoryChangesOnlyItsKind();
+
+    void selectingAnEntryShowsItsKind_data();
+    void selectingAnEntryShowsItsKind();
+
+    void deleteRemovesTheSelectedCategoryNotTheTypedOne();
+    void deleteWithNothingSelectedRemovesNoListedCategory();
+
+    void failedWritesShowWhatTheFileHolds();
+
+private:
+    void openWindow();
+    template <typename Control>
+    Control *control(const QString &name) const;
+    QListWidget *list() const { return control<QListWidget>(u"categoryList"_s); }
+    QLineEdit *nameEdit() const { return control<QLineEdit>(u"categoryNameEdit"_s); }
+    QRadioButton *basicRadio() const { return control<QRadioButton>(u"basicRadio"_s); }
+    QRadioButton *optionalRadio() const { return control<QRadioButton>(u"optionalRadio"_s); }
+    QPushButton *saveButton() const { return control<QPushButton>(u"saveCategoryButton"_s); }
+    QPushButton *deleteButton() const { return control<QPushButton>(u"deleteCategoryButton"_s); }
+    QStringList entries() const;
+
+    std::unique_ptr<CatalogueFixture> m_catalogue;
+    std::unique_ptr<CategoryWindow> m_window;
+};
+
+void TestCategoryWindow::init()
+{
+    m_catalogue = std::make_unique<CatalogueFixture>();
+    m_catalogue->writeFile(u"fenlei.ini"_s, categoryLines);
+    openWindow();
+}
+
+void TestCategoryWindow::cleanup()
+{
+    m_window.reset();
+    m_catalogue.reset();
+}
+
+void TestCategoryWindow::openWindow()
+{
+    m_window.reset();
+    m_window = std::make_unique<CategoryWindow>(m_catalogue->paths());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+template <typename Control>
+Control *TestCategoryWindow::control(const QString &name) const
+{
+    auto *found = m_window->findChild<Control *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QStringList TestCategoryWindow::entries() const
+{
+    QStringList texts;
+    for (int row = 0; row < list()->count(); ++row)
+        texts << list()->item(row)->text();
+    return texts;
+}
+
+void TestCategoryWindow::opensWithTheCategoriesOfTheFile()
+{
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QVERIFY(list()->selectedItems().isEmpty());
+    QCOMPARE(nameEdit()->text(), QString());
+    QVERIFY(basicRadio()->isChecked());
+    QVERIFY(!optionalRadio()->isChecked());
+}
+
+void TestCategoryWindow::windowStaysWhereItOpenedUntilItsCloseButton()
+{
+    QCOMPARE(m_window->windowTitle(), u"预置硬件分类"_s);
+    QCOMPARE(m_window->geometry(), QRect(50, 50, 380, 250));
+    QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(m_window->windowType(), Qt::Tool); // no taskbar button
+
+    QTest::keyClick(nameEdit(), Qt::Key_Escape);
+    QVERIFY(m_window->isVisible());
+
+    auto *closeButton = control<QAbstractButton>(u"closeButton"_s);
+    QCOMPARE(closeButton->cursor().shape(), Qt::PointingHandCursor);
+    clerk::click(closeButton);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestCategoryWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("placeInWindow");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("logo") << u"logoPicture"_s << QRect(10, 5, 25, 20) << QString();
+    QTest::newRow("caption") << u"titleCaption"_s << QRect(40, 8, 96, 16) << u"预置硬件分类"_s;
+    QTest::newRow("close") << u"closeButton"_s << QRect(355, 9, 15, 15) << QString();
+    QTest::newRow("list") << u"categoryList"_s << QRect(12, 32, 116, 208) << QString();
+    QTest::newRow("group") << u"newCategoryGroup"_s << QRect(136, 38, 232, 192) << u"添加新分类"_s;
+    QTest::newRow("name caption") << u"categoryNameCaption"_s << QRect(146, 63, 212, 16)
+                                  << u"硬件分类名称 [ 比如：硬盘、CPU 等 ]"_s;
+    QTest::newRow("name") << u"categoryNameEdit"_s << QRect(144, 86, 213, 20) << QString();
+    QTest::newRow("kind group") << u"kindGroup"_s << QRect(144, 118, 216, 48) << u"所属类型"_s;
+    QTest::newRow("basic") << u"basicRadio"_s << QRect(152, 142, 96, 18) << u"装机基本配件"_s;
+    QTest::newRow("optional") << u"optionalRadio"_s << QRect(256, 142, 96, 18) << u"用户可选配件"_s;
+    QTest::newRow("save") << u"saveCategoryButton"_s << QRect(143, 175, 100, 30) << u"保存"_s;
+    QTest::newRow("delete") << u"deleteCategoryButton"_s << QRect(259, 175, 100, 30) << u"删除选中的分类"_s;
+}
+
+void TestCategoryWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, placeInWindow);
+    QFETCH(QString, text);
+
+    const QWidget *widget = control<QWidget>(name);
+    QCOMPARE(QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size()), placeInWindow);
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        QCOMPARE(label->text(), text);
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        QCOMPARE(button->text(), text);
+    else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        QCOMPARE(group->title(), text);
+}
+
+void TestCategoryWindow::saveWithEmptyNameShowsMessageAndWritesNothing()
+{
+    clerk::pick(list(), u"CPU"_s);
+    clerk::type(nameEdit(), QString());
+    const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
+
+    MessageBoxCatcher messages;
+    clerk::click(saveButton());
+
+    QCOMPARE(messages.texts(), QStringList({ refusal }));
+    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(list()->currentItem()->text(), u"CPU"_s);
+    QVERIFY(list()->currentItem()->isSelected());
+}
+
+void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("slash") << u"内存/条"_s;
+    QTest::newRow("backslash") << u"..\\up"_s;
+    QTest::newRow("dot") << u"."_s;
+    QTest::newRow("dot dot") << u".."_s;
+    QTest::newRow("colon") << u"C:盘"_s;
+    QTest::newRow("star") << u"CPU*"_s;
+    QTest::newRow("question mark") << u"CPU?"_s;
+    QTest::newRow("quote") << u"\"CPU\""_s;
+    QTest::newRow("angle brackets") << u"<CPU>"_s;
+    QTest::newRow("bar") << u"CPU|GPU"_s;
+    QTest::newRow("device name") << u"CON"_s;
+    QTest::newRow("device name, lower case") << u"com1"_s;
+    QTest::newRow("printer port") << u"LPT9"_s;
+    QTest::newRow("the category file") << u"fenlei"_s;
+    QTest::newRow("the category file, other case") << u"FenLei"_s;
+}
+
+void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile()
+{
+    QFETCH(QString, name);
+    const QStringList filesBefore = m_catalogue->fileNames();
+    const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
+
+    clerk::type(nameEdit(), name);
+    QCOMPARE(nameEdit()->text(), name);
+    MessageBoxCatcher messages;
+    clerk::click(saveButton());
+
+    QCOMPARE(messages.texts(), QStringList({ refusal }));
+    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
+    QCOMPARE(m_catalogue->fileNames(), filesBefore);
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+}
+
+void TestCategoryWindow::saveAddsNewCategoryWithItsKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("basic");
+    QTest::addColumn<QString>("storedKind");
+
+    QTest::newRow("basic") << u"主板"_s << true << u"真"_s;
+    QTest::newRow("optional") << u"摄像头"_s << false << u"假"_s;
+    QTest::newRow("blanks are a name") << u"   "_s << false << u"假"_s;
+    QTest::newRow("like the category file, but longer") << u"fenlei2"_s << true << u"真"_s;
+}
+
+void TestCategoryWindow::saveAddsNewCategoryWithItsKind()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, basic);
+    QFETCH(QString, storedKind);
+
+    clerk::type(nameEdit(), name);
+    clerk::click(basic ? basicRadio() : optionalRadio());
+    MessageBoxCatcher messages;
+    clerk::click(saveButton());
+
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), categoryLines + QStringList({ u'[' + name + u']', u"必选="_s + storedKind }));
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s, name }));
+    QVERIFY(list()->selectedItems().isEmpty());
+    QCOMPARE(nameEdit()->text(), name);
+    QCOMPARE(basicRadio()->isChecked(), basic);
+    QCOMPARE(optionalRadio()->isChecked(), !basic);
+
+    clerk::pick(list(), u"硬盘"_s);
+    clerk::pick(list(), name);
+    QCOMPARE(basicRadio()->isChecked(), basic);
+    QCOMPARE(optionalRadio()->isChecked(), !basic);
+}
+
+void TestCategoryWindow::firstSaveCreatesTheCategoryFile()
+{
+    QVERIFY(QFile::remove(m_catalogue->filePath(u"fenlei.ini"_s)));
+    openWindow();
+    QCOMPARE(entries(), QStringList());
+
+    clerk::type(nameEdit(), u"硬盘"_s);
+    clerk::click(saveButton());
+
+    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), gb18030Lines({ u"[硬盘]"_s, u"必选=真"_s }));
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s }));
+}
+
+void TestCategoryWindow::saveOfExistingCategoryChangesOnlyItsKind()
+{
+    clerk::pick(list(), u"硬盘"_s);
+    QCOMPARE(nameEdit()->text(), u"硬盘"_s);
+    clerk::click(optionalRadio());
+    clerk::click(saveButton());
+
+    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s),
+             gb18030Lines({ u"[硬盘]"_s, u"必选=假"_s, u"[]"_s, u"必选=真"_s, u"[CPU]"_s, u"必选=假"_s }));
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QVERIFY(list()->selectedItems().isEmpty());
+    QCOMPARE(nameEdit()->text(), u"硬盘"_s);
+    QVERIFY(optionalRadio()->isChecked());
+    QVERIFY(!basicRadio()->isChecked());
+}
+
+void TestCategoryWindow::selectingAnEntryShowsItsKind_data()
+{
+    QTest::addColumn<QStringList>("section");
+    QTest::addColumn<bool>("basic");
+
+    QTest::newRow("真") << QStringList({ u"必选=真"_s }) << true;
+    QTest::newRow("假") << QStringList({ u"必选=假"_s }) << false;
+    QTest::newRow("another text") << QStringList({ u"必选=是"_s }) << false;
+    QTest::newRow("empty value") << QStringList({ u"必选="_s }) << false;
+    QTest::newRow("no key") << QStringList() << false;
+}
+
+void TestCategoryWindow::selectingAnEntryShowsItsKind()
+{
+    QFETCH(QStringList, section);
+    QFETCH(bool, basic);
+    m_catalogue->writeFile(u"fenlei.ini"_s, categoryLines + QStringList({ u"[显卡]"_s }) + section);
+    openWindow();
+
+    // from the other kind first, so that both radio buttons have to change
+    clerk::pick(list(), basic ? u"CPU"_s : u"硬盘"_s);
+    QCOMPARE(basicRadio()->isChecked(), !basic);
+    clerk::pick(list(), u"显卡"_s);
+
+    QCOMPARE(nameEdit()->text(), u"显卡"_s);
+    QCOMPARE(basicRadio()->isChecked(), basic);
+    QCOMPARE(optionalRadio()->isChecked(), !basic);
+}
+
+void TestCategoryWindow::deleteRemovesTheSelectedCategoryNotTheTypedOne()
+{
+    m_catalogue->writeFile(u"CPU.ini"_s, { u"[i5 12400]"_s, u"价格=999"_s });
+    const QByteArray items = m_catalogue->bytes(u"CPU.ini"_s);
+
+    clerk::pick(list(), u"CPU"_s);
+    clerk::type(nameEdit(), u"硬盘"_s);
+    clerk::click(deleteButton());
+
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s }));
+    QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), QStringList({ u"[硬盘]"_s, u"必选=真"_s, u"[]"_s, u"必选=真"_s }));
+    QCOMPARE(m_catalogue->bytes(u"CPU.ini"_s), items);
+    QCOMPARE(nameEdit()->text(), u"CPU"_s);
+    QVERIFY(optionalRadio()->isChecked());
+
+    // saving at once brings the category back, with the kind the radio buttons show
+    clerk::click(saveButton());
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), categoryLines);
+}
+
+void TestCategoryWindow::deleteWithNothingSelectedRemovesNoListedCategory()
+{
+    clerk::type(nameEdit(), u"硬盘"_s);
+    clerk::click(deleteButton());
+
+    QCOMPARE(nameEdit()->text(), QString());
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    const QStringList lines = m_catalogue->lines(u"fenlei.ini"_s);
+    QVERIFY(lines.contains(u"[硬盘]"_s));
+    QVERIFY(lines.contains(u"[CPU]"_s));
+}
+
+void TestCategoryWindow::failedWritesShowWhatTheFileHolds()
+{
+    const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
+    if (!m_catalogue->makeUnwritable())
+        QSKIP("the program directory cannot be made unwritable here");
+
+    clerk::type(nameEdit(), u"主板"_s);
+    clerk::click(saveButton());
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+
+    clerk::pick(list(), u"CPU"_s);
+    clerk::click(deleteButton());
+    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+
+    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
+    QCOMPARE(m_catalogue->fileNames(), QStringList({ u"fenlei.ini"_s }));
+}
+
+QTEST_MAIN(TestCategoryWindow)
+#include "tst_category_window.moc"
