@@ -50,3 +50,10 @@ void PictureButton::leaveEvent(QEvent *event)
     update();
     QAbstractButton::leaveEvent(event);
 }
+
+void PictureButton::hideEvent(QHideEvent *event)
+{
+    // minimising hides the window under the mouse, and no leave may follow: it must come back unlit
+    m_hovered = false;
+    QAbstractButton::hideEvent(event);
+}

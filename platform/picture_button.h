@@ -4,7 +4,8 @@
 #include <QPixmap>
 
 // A button drawn from pictures: the normal picture, and one picture that serves both while the mouse is
-// over it and while it is pressed. Raises clicked like any button.
+// over it and while it is pressed. Raises clicked like any button. Its cursor and accessible name come
+// from its form.
 class PictureButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QString m_normalPath;

@@ -2,7 +2,8 @@
 
 TransparentLabel::TransparentLabel(QWidget *parent) : QLabel(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
     setWordWrap(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
