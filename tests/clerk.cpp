@@ -42,9 +42,12 @@ void choose(QComboBox *combo, const QString &text)
     QTest::mouseClick(combo, Qt::LeftButton);
     QAbstractItemView *popup = combo->view();
     QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
-    const QModelIndex entry = popup->model()->index(index, combo->modelColumn());
-    popup->scrollTo(entry);
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(entry).center());
+    // The list ignores a click that comes within a double-click time of its opening, so the clerk
+    // walks to the entry with the arrow keys instead.
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int row = 0; row < index; ++row)
+        QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
     QTRY_VERIFY(!popup->isVisible());
 }
 

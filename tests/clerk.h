@@ -15,7 +15,7 @@ namespace clerk {
 void type(QLineEdit *edit, const QString &text);
 // Clicks the list entry with this text.
 void pick(QListWidget *list, const QString &text);
-// Opens the drop-down list and clicks the entry with this text.
+// Opens the drop-down list with the mouse and takes the entry with this text from it by keyboard.
 void choose(QComboBox *combo, const QString &text);
 void click(QAbstractButton *button);
 

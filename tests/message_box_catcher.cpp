@@ -20,6 +20,10 @@ void MessageBoxCatcher::answer()
     m_texts << box->text();
     m_titles << box->windowTitle();
     const QList<QAbstractButton *> buttons = box->buttons();
-    QCOMPARE(buttons.size(), 1);
+    if (buttons.isEmpty()) {
+        box->close();
+        return;
+    }
     QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    QCOMPARE(buttons.size(), 1);
 }

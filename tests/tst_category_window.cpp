@@ -1,7 +1,5 @@
 #include <memory>
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +10,7 @@
 #include "category_window.h"
 #include "clerk.h"
 #include "message_box_catcher.h"
+#include "window_checks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +31,7 @@ private slots:
     void windowStaysWhereItOpenedUntilItsCloseButton();
     void layout_data();
     void layout();
+    void fonts();
 
     void saveWithEmptyNameShowsMessageAndWritesNothing();
     void saveRefusesNamesThatCannotNameAnItemFile_data();
@@ -62,12 +62,14 @@ private:
     QStringList entries() const;
 
     std::unique_ptr<CatalogueFixture> m_catalogue;
+    std::unique_ptr<MessageBoxCatcher> m_messages;
     std::unique_ptr<CategoryWindow> m_window;
 };
 
 void TestCategoryWindow::init()
 {
     m_catalogue = std::make_unique<CatalogueFixture>();
+    m_messages = std::make_unique<MessageBoxCatcher>();
     m_catalogue->writeFile(u"fenlei.ini"_s, categoryLines);
     openWindow();
 }
@@ -75,6 +77,7 @@ void TestCategoryWindow::init()
 void TestCategoryWindow::cleanup()
 {
     m_window.reset();
+    m_messages.reset();
     m_catalogue.reset();
 }
 
@@ -114,18 +117,7 @@ void TestCategoryWindow::opensWithTheCategoriesOfTheFile()
 
 void TestCategoryWindow::windowStaysWhereItOpenedUntilItsCloseButton()
 {
-    QCOMPARE(m_window->windowTitle(), u"预置硬件分类"_s);
-    QCOMPARE(m_window->geometry(), QRect(50, 50, 380, 250));
-    QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(m_window->windowType(), Qt::Tool); // no taskbar button
-
-    QTest::keyClick(nameEdit(), Qt::Key_Escape);
-    QVERIFY(m_window->isVisible());
-
-    auto *closeButton = control<QAbstractButton>(u"closeButton"_s);
-    QCOMPARE(closeButton->cursor().shape(), Qt::PointingHandCursor);
-    clerk::click(closeButton);
-    QVERIFY(!m_window->isVisible());
+    verifySecondaryWindow(m_window.get(), u"预置硬件分类"_s);
 }
 
 void TestCategoryWindow::layout_data()
@@ -154,15 +146,14 @@ void TestCategoryWindow::layout()
     QFETCH(QString, name);
     QFETCH(QRect, placeInWindow);
     QFETCH(QString, text);
+    verifyControl(m_window.get(), name, placeInWindow, text);
+}
 
-    const QWidget *widget = control<QWidget>(name);
-    QCOMPARE(QRect(widget->mapTo(m_window.get(), QPoint(0, 0)), widget->size()), placeInWindow);
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        QCOMPARE(label->text(), text);
-    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        QCOMPARE(button->text(), text);
-    else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
-        QCOMPARE(group->title(), text);
+void TestCategoryWindow::fonts()
+{
+    verifyLook(m_window.get(), u"titleCaption"_s, u"黑体"_s, 14, true, u"#ffffff"_s);
+    verifyLook(m_window.get(), u"categoryList"_s, u"Arial"_s, 14, false, u"#0000ff"_s);
+    verifyLook(m_window.get(), u"categoryNameEdit"_s, u"Arial"_s, 12, false, u"#000000"_s);
 }
 
 void TestCategoryWindow::saveWithEmptyNameShowsMessageAndWritesNothing()
@@ -171,10 +162,9 @@ void TestCategoryWindow::saveWithEmptyNameShowsMessageAndWritesNothing()
     clerk::type(nameEdit(), QString());
     const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
 
-    MessageBoxCatcher messages;
     clerk::click(saveButton());
 
-    QCOMPARE(messages.texts(), QStringList({ refusal }));
+    QCOMPARE(m_messages->texts(), QStringList({ refusal }));
     QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
     QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
     QCOMPARE(list()->currentItem()->text(), u"CPU"_s);
@@ -210,10 +200,9 @@ void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile()
 
     clerk::type(nameEdit(), name);
     QCOMPARE(nameEdit()->text(), name);
-    MessageBoxCatcher messages;
     clerk::click(saveButton());
 
-    QCOMPARE(messages.texts(), QStringList({ refusal }));
+    QCOMPARE(m_messages->texts(), QStringList({ refusal }));
     QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
     QCOMPARE(m_catalogue->fileNames(), filesBefore);
     QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
@@ -239,10 +228,9 @@ void TestCategoryWindow::saveAddsNewCategoryWithItsKind()
 
     clerk::type(nameEdit(), name);
     clerk::click(basic ? basicRadio() : optionalRadio());
-    MessageBoxCatcher messages;
     clerk::click(saveButton());
 
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(m_messages->texts(), QStringList());
     QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), categoryLines + QStringList({ u'[' + name + u']', u"必选="_s + storedKind }));
     QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s, name }));
     QVERIFY(list()->selectedItems().isEmpty());
