@@ -17,16 +17,19 @@ QStringList CategoryFile::ListCategories() const
 
 CategoryKind CategoryFile::ReadCategoryKind(const QString &categoryName) const
 {
+    if (categoryName.isEmpty())
+        return CategoryKind::Optional;
     const QString value = ReadIniKey(m_paths.categoryFilePath, categoryName, basicKey, QString());
     return value == ValueToText(true) ? CategoryKind::Basic : CategoryKind::Optional;
 }
 
 bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind) const
 {
-    return WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic));
+    return !categoryName.isEmpty()
+        && WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic));
 }
 
 bool CategoryFile::RemoveCategory(const QString &categoryName) const
 {
-    return RemoveIniSection(m_paths.categoryFilePath, categoryName);
+    return !categoryName.isEmpty() && RemoveIniSection(m_paths.categoryFilePath, categoryName);
 }

@@ -10,6 +10,10 @@ enum class CategoryKind { Basic, Optional };
 
 // The category file "fenlei.ini": one section per category with the key "必选", "真" marking a basic
 // category. Holds no state: every call goes to the file on disk.
+//
+// A section with the empty name is ignored everywhere: it is never listed, its kind reads as Optional,
+// and writing or removing it does nothing and returns false (a catalogue window with nothing selected
+// passes the empty name on).
 class CategoryFile final
 {
 public:

@@ -7,16 +7,23 @@ namespace {
 
 const QString priceKey = QStringLiteral("价格");
 
+// Windows opens a device for these names whatever follows the first "." ("CON.ini" and "con.x.ini"
+// alike), and ignores blanks before that ".".
 bool isWindowsDeviceName(const QString &name)
 {
-    static const QStringList devices = { QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                         QStringLiteral("NUL") };
-    if (devices.contains(name, Qt::CaseInsensitive))
+    static const QStringList devices = {
+        QStringLiteral("CON"),    QStringLiteral("PRN"),     QStringLiteral("AUX"),  QStringLiteral("NUL"),
+        QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"), QStringLiteral("COM¹"), QStringLiteral("COM²"),
+        QStringLiteral("COM³"),   QStringLiteral("LPT¹"),    QStringLiteral("LPT²"), QStringLiteral("LPT³"),
+    };
+    QStringView base = QStringView(name).left(name.indexOf(u'.'));
+    while (base.endsWith(u' '))
+        base.chop(1);
+    if (devices.contains(base, Qt::CaseInsensitive))
         return true;
-    // COM1-COM9 and LPT1-LPT9
-    return name.size() == 4 && name.at(3) >= u'1' && name.at(3) <= u'9'
-        && (name.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive)
-            || name.startsWith(QStringLiteral("LPT"), Qt::CaseInsensitive));
+    // COM0-COM9 and LPT0-LPT9
+    return base.size() == 4 && base[3] >= u'0' && base[3] <= u'9'
+        && (base.startsWith(u"COM", Qt::CaseInsensitive) || base.startsWith(u"LPT", Qt::CaseInsensitive));
 }
 
 } // namespace
@@ -51,17 +58,17 @@ QStringList ItemFile::ListItems() const
 
 QString ItemFile::ReadItemPrice(const QString &itemName) const
 {
-    if (m_filePath.isEmpty())
+    if (m_filePath.isEmpty() || itemName.isEmpty())
         return {};
     return ReadIniKey(m_filePath, itemName, priceKey, QString());
 }
 
 bool ItemFile::WriteItemPrice(const QString &itemName, const QString &price) const
 {
-    return !m_filePath.isEmpty() && WriteIniKey(m_filePath, itemName, priceKey, price);
+    return !m_filePath.isEmpty() && !itemName.isEmpty() && WriteIniKey(m_filePath, itemName, priceKey, price);
 }
 
 bool ItemFile::RemoveItem(const QString &itemName) const
 {
-    return !m_filePath.isEmpty() && RemoveIniSection(m_filePath, itemName);
+    return !m_filePath.isEmpty() && !itemName.isEmpty() && RemoveIniSection(m_filePath, itemName);
 }

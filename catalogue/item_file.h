@@ -10,7 +10,9 @@ class ProgramPaths;
 // to the file on disk.
 //
 // A category name that cannot form a safe file name (see IsUsableCategoryName) addresses no file: its
-// item file reads as empty, and writes and removals do nothing and return false.
+// item file reads as empty, and writes and removals do nothing and return false. A section with the
+// empty name is ignored everywhere: never listed, its price reads as empty, and writing or removing it
+// does nothing and returns false.
 class ItemFile final
 {
 public:
@@ -18,7 +20,8 @@ public:
 
     // True when the name, placed before ".ini" in the program directory, names a file of its own there:
     // no path separator, not "." or "..", no character that a Windows file name cannot hold, not a
-    // Windows device name, and not "fenlei" in any letter case (that would be the category file).
+    // Windows device name (alone or before a "."), and not "fenlei" in any letter case (that would be
+    // the category file).
     // The empty name is usable: it addresses ".ini", which nothing creates.
     static bool IsUsableCategoryName(const QString &categoryName);
 

@@ -4,14 +4,31 @@
 #include <QStringList>
 
 // INI files as the catalogue keeps them: text in GB18030 (a superset of GBK), one "[name]" line per
-// section, "key=value" lines below it.
+// section, "key=value" lines below it. Every call goes to the file on disk; nothing is kept between calls.
 //
-// - Sections come back in file order; a name is kept exactly as it stands between "[" and the last "]"
-//   of its line, blanks included. A name that stands more than once counts once, at its first place.
-// - Keys and values are trimmed of surrounding blanks; lines starting with ";" or "#" are comments.
-// - A missing or unreadable file reads as empty.
-// - Writes keep every other line of the file as it was (comments, spacing, line ends) and are atomic:
-//   the file is replaced whole or not at all. A failed write returns false and leaves the old file.
+// - A section line starts, after leading blanks (spaces and tabs), with "["; its name is everything up
+//   to the last "]" of the line, kept exactly: blanks inside the brackets belong to the name, and a name
+//   may hold "]", "=", ";" or "#". Sections come back in file order; a name that stands more than once
+//   counts once, at its first place. The empty name "[]" is listed like any other.
+// - A key line is "key=value" (split at the first "="); key and value are trimmed of surrounding blanks.
+//   Lines whose first non-blank character is ";" or "#" are comments; key lines above the first section
+//   belong to no section. Section names and keys are matched exactly, letter case included.
+// - Where a section or key stands more than once, a read takes the first value in file order and a
+//   write changes that one (a new key goes into the first section of the name); a removal removes every
+//   section of the name.
+// - A missing or unreadable file reads as empty: no sections, every key at its default.
+// - Writes keep every other line of the file byte for byte (comments, spacing, line ends, even bytes
+//   that do not decode) and keep the spacing before the value of a changed key line. A new key goes
+//   after the last key line of its section, a new section at the end of the file; new lines take the
+//   file's line end, CRLF in a new file (as the original Windows program writes them).
+// - Writes are atomic: the file is replaced whole or not at all. A failed write (read-only file or
+//   directory, full disk, a file that exists but cannot be read) returns false and leaves the old file.
+//   A write that would leave the file as it is does not touch it and succeeds; so does the removal of a
+//   section that is not there, or from a file that does not exist.
+// - A write that a read could not give back is refused (false, nothing written): a section, key or
+//   value holding a line break, a key with surrounding blanks, holding "=" or starting with ";", "#"
+//   or "[", and any text GB18030 cannot hold exactly (a lone surrogate). Surrounding blanks of a value
+//   are not kept, since reads trim them.
 //
 // The text is always parsed after decoding, never as raw bytes: a GBK trail byte can equal "[", "]"
 // or "\".

@@ -208,6 +208,14 @@ QImage drawLogo()
     return image;
 }
 
+QLinearGradient verticalShade(qreal top, qreal bottom, const QColor &topColour, const QColor &bottomColour)
+{
+    QLinearGradient shade(0, top, 0, bottom);
+    shade.setColorAt(0, topColour);
+    shade.setColorAt(1, bottomColour);
+    return shade;
+}
+
 // A monitor with a blue screen, on a stand, with the lettering on the screen; transparent around it.
 QImage drawIconImage()
 {
@@ -216,27 +224,18 @@ QImage drawIconImage()
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient standShade(0, 36, 0, 46);
-    standShade.setColorAt(0, QColor(0x8A, 0x9B, 0xB0));
-    standShade.setColorAt(1, QColor(0x4E, 0x5E, 0x74));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(standShade);
+    painter.setBrush(verticalShade(36, 46, QColor(0x8A, 0x9B, 0xB0), QColor(0x4E, 0x5E, 0x74)));
     painter.drawRect(QRectF(20, 36, 8, 6));
     painter.drawRoundedRect(QRectF(11, 41, 26, 5), 2, 2);
 
-    QLinearGradient bezelShade(0, 3, 0, 38);
-    bezelShade.setColorAt(0, QColor(0x5A, 0x8E, 0xC8));
-    bezelShade.setColorAt(1, QColor(0x12, 0x3F, 0x72));
     painter.setPen(QPen(QColor(0x0B, 0x2C, 0x52), 1));
-    painter.setBrush(bezelShade);
+    painter.setBrush(verticalShade(3, 38, QColor(0x5A, 0x8E, 0xC8), QColor(0x12, 0x3F, 0x72)));
     painter.drawRoundedRect(QRectF(1.5, 3.5, 45, 34), 4, 4);
 
     const QRectF screen(5, 7, 38, 26);
-    QLinearGradient screenShade(0, screen.top(), 0, screen.bottom());
-    screenShade.setColorAt(0, QColor(0x3F, 0x9B, 0xF0));
-    screenShade.setColorAt(1, QColor(0x0C, 0x4F, 0xA8));
     painter.setPen(QPen(QColor(0x0A, 0x30, 0x5C), 1));
-    painter.setBrush(screenShade);
+    painter.setBrush(verticalShade(screen.top(), screen.bottom(), QColor(0x3F, 0x9B, 0xF0), QColor(0x0C, 0x4F, 0xA8)));
     painter.drawRect(screen.adjusted(-0.5, -0.5, 0.5, 0.5));
 
     // a soft reflection across the upper part of the screen
@@ -263,11 +262,8 @@ QImage drawButton(Symbol symbol, const QColor &symbolColour)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient tileShade(0, 0, 0, 15);
-    tileShade.setColorAt(0, QColor(0x4C, 0x94, 0xD6));
-    tileShade.setColorAt(1, QColor(0x13, 0x4E, 0x88));
     painter.setPen(QPen(QColor(0xC4, 0xE4, 0xF8), 1));
-    painter.setBrush(tileShade);
+    painter.setBrush(verticalShade(0, 15, QColor(0x4C, 0x94, 0xD6), QColor(0x13, 0x4E, 0x88)));
     painter.drawRoundedRect(QRectF(0.5, 0.5, 14, 14), 2.5, 2.5);
 
     painter.setPen(Qt::NoPen);

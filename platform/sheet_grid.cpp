@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "decimal.h"
 #include "drop_down_delegate.h"
@@ -14,7 +16,8 @@ SheetGrid::SheetGrid(QWidget *parent)
     : QTableWidget(parent),
       m_textDelegate(new TextDelegate(this)),
       m_numberDelegate(new NumberDelegate(this)),
-      m_dropDownDelegate(new DropDownDelegate(this))
+      m_dropDownDelegate(new DropDownDelegate(this)),
+      m_frozenNumberDelegate(new NumberDelegate(this))
 {
     setItemDelegate(m_textDelegate);
     horizontalHeader()->hide();
@@ -36,16 +39,154 @@ SheetGrid::SheetGrid(QWidget *parent)
         m_columnKinds.resize(columnCount());
         m_columnDecimals.resize(columnCount());
     });
+
+    m_frozenColumns = createFrozenView();
+    m_frozenRows = createFrozenView();
+    m_frozenCorner = createFrozenView();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenColumns->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner })
+            view->setColumnWidth(column, width);
+        updateGeometries();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+        for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner })
+            view->setRowHeight(row, height);
+        updateGeometries();
+    });
+}
+
+QTableView *SheetGrid::createFrozenView()
+{
+    auto *view = new QTableView(this);
+    view->setModel(model());
+    view->setSelectionModel(selectionModel());
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->horizontalHeader()->setMinimumSectionSize(0);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWordWrap(false);
+    view->viewport()->installEventFilter(this);
+    view->hide();
+    return view;
+}
+
+// The frozen views show what the grid shows: the same spans, sizes and delegates. Being children of the
+// grid, they take its palette, font and style sheet by themselves.
+void SheetGrid::syncFrozenViews()
+{
+    for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner }) {
+        view->setShowGrid(showGrid());
+        view->setGridStyle(gridStyle());
+        view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        view->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+        for (int column = 0; column < columnCount(); ++column) {
+            view->setColumnWidth(column, columnWidth(column));
+            // the frozen views only show cells: they get delegates of their own, which never edit
+            view->setItemDelegateForColumn(column, columnKind(column) == ColumnKind::Number ? m_frozenNumberDelegate
+                                                                                           : nullptr);
+        }
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        const bool fixedRow = row < m_fixedRowCount;
+        for (int column = 0; column < columnCount(); ++column) {
+            if (!fixedRow && column >= m_fixedColumnCount)
+                break;
+            const int rows = rowSpan(row, column);
+            const int columns = columnSpan(row, column);
+            for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner }) {
+                if (view->rowSpan(row, column) != rows || view->columnSpan(row, column) != columns)
+                    view->setSpan(row, column, rows, columns);
+            }
+        }
+    }
+    updateGeometries();
+}
+
+int SheetGrid::frozenHeight() const
+{
+    int height = 0;
+    for (int row = 0; row < std::min(m_fixedRowCount, rowCount()); ++row)
+        height += rowHeight(row);
+    return height;
+}
+
+int SheetGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int column = 0; column < std::min(m_fixedColumnCount, columnCount()); ++column)
+        width += columnWidth(column);
+    return width;
+}
+
+void SheetGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    if (!m_frozenCorner)
+        return;
+    const QRect area = viewport()->geometry();
+    const int height = std::min(frozenHeight(), area.height());
+    const int width = std::min(frozenWidth(), area.width());
+    m_frozenRows->setGeometry(area.x(), area.y(), area.width(), height);
+    m_frozenColumns->setGeometry(area.x(), area.y(), width, area.height());
+    m_frozenCorner->setGeometry(area.x(), area.y(), width, height);
+    m_frozenRows->setVisible(height > 0);
+    m_frozenColumns->setVisible(width > 0);
+    m_frozenCorner->setVisible(height > 0 && width > 0);
+    m_frozenColumns->raise();
+    m_frozenRows->raise();
+    m_frozenCorner->raise();
+    m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_frozenColumns->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void SheetGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    // a body cell must not end up under the fixed rows or columns: scroll until it lies below them
+    if (index.row() >= m_fixedRowCount && rowViewportPosition(index.row()) < frozenHeight()) {
+        int top = index.row();
+        for (int above = 0; top > 0 && above < frozenHeight(); above += rowHeight(--top)) { }
+        verticalScrollBar()->setValue(std::max(0, top));
+    }
+    if (index.column() >= m_fixedColumnCount && columnViewportPosition(index.column()) < frozenWidth()) {
+        int left = index.column();
+        for (int before = 0; left > 0 && before < frozenWidth(); before += columnWidth(--left)) { }
+        horizontalScrollBar()->setValue(std::max(0, left));
+    }
+}
+
+bool SheetGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // the wheel scrolls the grid, wherever the mouse is over it
+    if (event->type() == QEvent::Wheel && watched != viewport()) {
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 void SheetGrid::setFixedRowCount(int count)
 {
     m_fixedRowCount = count;
+    syncFrozenViews();
 }
 
 void SheetGrid::setFixedColumnCount(int count)
 {
     m_fixedColumnCount = count;
+    syncFrozenViews();
 }
 
 QTableWidgetItem *SheetGrid::cell(int row, int column)
@@ -78,6 +219,7 @@ void SheetGrid::MergeRange(int row, int firstColumn, int lastColumn)
     if (row < 0 || row >= rowCount() || firstColumn < 0 || lastColumn >= columnCount() || lastColumn <= firstColumn)
         return;
     setSpan(row, firstColumn, 1, lastColumn - firstColumn + 1);
+    syncFrozenViews();
 }
 
 void SheetGrid::SetRangeFlag(int row, int firstColumn, int lastColumn, bool flag)
@@ -120,6 +262,7 @@ void SheetGrid::SetColumnKind(int column, ColumnKind kind)
         return;
     m_columnKinds[column] = kind;
     updateColumnDelegate(column);
+    syncFrozenViews();
 }
 
 ColumnKind SheetGrid::columnKind(int column) const
@@ -257,6 +400,9 @@ bool SheetGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
 {
     if (index.isValid() && !isCellEditable(index.row(), index.column()))
         return false;
+    // a key that starts the edit of a drop-down cell opens its list; it picks nothing by itself
+    if (trigger == AnyKeyPressed && columnKind(index.column()) == ColumnKind::DropDownList)
+        return QTableWidget::edit(index, trigger, nullptr);
     return QTableWidget::edit(index, trigger, event);
 }
 

@@ -18,6 +18,8 @@
 class DropDownDelegate;
 class NumberDelegate;
 class TextDelegate;
+class QPrinter;
+struct SheetContent;
 
 enum class ColumnKind { Text = 0, Number = 2, DropDownList = 4 };
 
@@ -94,6 +96,9 @@ signals:
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -111,6 +116,10 @@ private:
     };
 
     QTableWidgetItem *cell(int row, int column);
+    QTableView *createFrozenView();
+    void syncFrozenViews();
+    int frozenHeight() const;
+    int frozenWidth() const;
     bool namesCategory(int row) const;
     void setComputedText(int row, int column, const QString &text);
     void updateColumnDelegate(int column);
@@ -128,7 +137,55 @@ private:
     QPointer<QWidget> m_editor;
     bool m_editCommitted = false;
 
+    // The fixed rows and columns stay in view: three views of the same cells lie over the grid's own,
+    // one for the fixed rows, one for the fixed columns and one for the corner where they meet.
+    QTableView *m_frozenRows = nullptr;
+    QTableView *m_frozenColumns = nullptr;
+    QTableView *m_frozenCorner = nullptr;
+
     TextDelegate *m_textDelegate = nullptr;
     NumberDelegate *m_numberDelegate = nullptr;
     DropDownDelegate *m_dropDownDelegate = nullptr;
+    NumberDelegate *m_frozenNumberDelegate = nullptr;
+
+    // Sheet files and printing (sheet_grid_files.cpp, sheet_grid_print.cpp).
+public:
+    // The whole grid with its settings, as a sheet file holds it; setting it replaces everything the
+    // grid holds. The content must be one that SheetFile accepts.
+    SheetContent sheetContent() const;
+    void setSheetContent(const SheetContent &content);
+
+    // False, with the reason in error, when the file could not be written or read; a failed load leaves
+    // the grid as it was, a failed save leaves an earlier file of that name whole.
+    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr);
+
+    // The title above the printed sheet: its font size in points; alignment 0 left, 1 right, 2 centred.
+    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, int alignment);
+    // 1 orientation (0 portrait, 1 landscape); 2 scale in percent of the sheet on screen, 0 to fit the
+    // page width; 3 page margins and 4 the space between title and sheet, both in tenths of a millimetre.
+    void SetPrintSetting(int number, int value);
+    // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did.
+    bool PrintGrid();
+    // Gives a printer the page layout of the print settings; PrintGrid does it before its preview.
+    void setUpPrinter(QPrinter &printer) const;
+    // Paints the title and the whole sheet, page after page, on a printer set up for it.
+    void printSheet(QPrinter *printer) const;
+
+private:
+    struct PrintTitle {
+        QString text;
+        QString fontName;
+        int size = 22;
+        bool bold = true;
+        int alignment = 2;
+    };
+    struct PrintSettings {
+        int orientation = 0;
+        int scale = 0;
+        int margin = 200;
+        int titleSpace = 30;
+    };
+    PrintTitle m_printTitle;
+    PrintSettings m_printSettings;
 };

@@ -64,7 +64,8 @@ bool SetWindowOutlineFromPicture(QWidget *window, const QByteArray &picture, con
     const QImage image = QImage::fromData(picture);
     if (image.isNull())
         return false;
-    const QImage mask = image.createMaskFromColor(colour.rgb(), Qt::MaskOutColor);
+    // the bits this sets are the pixels of the colour, and they are the ones a bitmap region leaves out
+    const QImage mask = image.createMaskFromColor(colour.rgb(), Qt::MaskInColor);
     window->setMask(QRegion(QBitmap::fromImage(mask)));
     return true;
 }

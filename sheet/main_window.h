@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include "file_dialog.h"
+
 class ProgramPaths;
 
 namespace Ui {
@@ -38,11 +40,20 @@ public:
     void OnSheetGridEndEdit();
     void OnSheetGridEvent0();
 
+    // sheet files and printing
+    void OnSaveSheetLinkMouseDown();
+    void OnLoadSheetLinkMouseDown();
+    void OnPrintSheetLinkMouseDown();
+
     // catalogue windows
     void OnCategoriesLinkMouseDown();
     void OnItemsLinkMouseDown();
 
 private:
+    // the one file dialog of both sheet-file links; it has no place on the window
+    FileDialog sheetFileDialog{ this, QStringLiteral("请输入配置名称："), QStringLiteral("配置名称(*.pz)|*.pz"),
+                                QStringLiteral("*.pz") };
+
     void FormatHeaderRow(int row);
     void AppendGroupRow(const QString &text, int lastWhiteColumn);
     void AppendCategoryRow(const QString &name);

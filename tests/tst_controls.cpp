@@ -82,6 +82,8 @@ private slots:
     void formFontsHaveChineseCharacters();
 
 private:
+    PictureButton *showPictureButton(const QString &normalPicture, const QString &hoverPicture);
+
     std::unique_ptr<QWidget> m_window;
 };
 
@@ -94,6 +96,16 @@ void tst_Controls::init()
 void tst_Controls::cleanup()
 {
     m_window.reset();
+}
+
+PictureButton *tst_Controls::showPictureButton(const QString &normalPicture, const QString &hoverPicture)
+{
+    auto *button = new PictureButton(m_window.get());
+    button->setGeometry(100, 9, 15, 15);
+    button->setNormalPicture(normalPicture);
+    button->setHoverPicture(hoverPicture);
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get()) ? button : nullptr;
 }
 
 void tst_Controls::linkTurnsRedOnlyWhileTheMouseIsOver()
@@ -201,12 +213,9 @@ void tst_Controls::transparentLabelNameFollowsItsText()
 
 void tst_Controls::pictureButtonShowsPictureOfItsState()
 {
-    auto *button = new PictureButton(m_window.get());
-    button->setGeometry(100, 9, 15, 15);
-    button->setNormalPicture(QStringLiteral(":/pictures/close.jpg"));
-    button->setHoverPicture(QStringLiteral(":/pictures/close_hover.jpg"));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    PictureButton *button =
+        showPictureButton(QStringLiteral(":/pictures/close.jpg"), QStringLiteral(":/pictures/close_hover.jpg"));
+    QVERIFY(button);
     const QImage normal = pictureFile(QStringLiteral(":/pictures/close.jpg"));
     const QImage hover = pictureFile(QStringLiteral(":/pictures/close_hover.jpg"));
     QVERIFY(normal != hover);
@@ -235,12 +244,9 @@ void tst_Controls::pictureButtonShowsPictureOfItsState()
 
 void tst_Controls::pictureButtonForgetsHoverWhenHidden()
 {
-    auto *button = new PictureButton(m_window.get());
-    button->setGeometry(100, 9, 15, 15);
-    button->setNormalPicture(QStringLiteral(":/pictures/minimise.jpg"));
-    button->setHoverPicture(QStringLiteral(":/pictures/minimise_hover.jpg"));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    PictureButton *button = showPictureButton(QStringLiteral(":/pictures/minimise.jpg"),
+                                              QStringLiteral(":/pictures/minimise_hover.jpg"));
+    QVERIFY(button);
     QEnterEvent enter(QPointF(7, 7), QPointF(107, 16), QPointF(107, 16));
     QCoreApplication::sendEvent(button, &enter);
     QCOMPARE(shown(button), pictureFile(QStringLiteral(":/pictures/minimise_hover.jpg")));

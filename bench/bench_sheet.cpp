@@ -1,0 +1,145 @@
+// The sheet's hot paths at catalogue and sheet sizes far beyond a shop's: rebuilding the body (every
+// category read afresh from disk), filling the model drop-down from a large item file, and a full
+// recalculation of the line totals and the grand total.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "category_file.h"
+#include "main_window.h"
+#include "program_paths.h"
+#include "sheet_grid.h"
+
+namespace {
+
+void writeGb18030(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    QStringEncoder encoder("GB18030");
+    file.write(encoder(text));
+}
+
+// A program directory with `categories` categories, half of them basic, and one item file of `items`
+// models for the first category.
+struct Fixture
+{
+    Fixture(int categories, int items)
+    {
+        QString categoryText;
+        for (int i = 0; i < categories; ++i)
+            categoryText += QStringLiteral("[配件分类%1]\r\n必选=%2\r\n").arg(i).arg(i % 2 ? u"假" : u"真");
+        writeGb18030(QDir(dir.path()).filePath(QStringLiteral("fenlei.ini")), categoryText);
+
+        QString itemText;
+        for (int i = 0; i < items; ++i)
+            itemText += QStringLiteral("[型号 %1 规格说明]\r\n价格=%2.%3\r\n").arg(i).arg(100 + i).arg(i % 100);
+        writeGb18030(QDir(dir.path()).filePath(QStringLiteral("配件分类0.ini")), itemText);
+
+        window = std::make_unique<MainWindow>(paths, dir.path());
+        grid = window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
+    }
+
+    QTemporaryDir dir;
+    ProgramPaths paths;
+    std::unique_ptr<MainWindow> window;
+    SheetGrid *grid = nullptr;
+};
+
+void BM_RebuildSheetBody(benchmark::State &state)
+{
+    Fixture fixture(int(state.range(0)), 0);
+    for (auto _ : state)
+        fixture.window->RebuildSheetBody();
+    state.counters["rows"] = fixture.grid->GetRowCount();
+}
+BENCHMARK(BM_RebuildSheetBody)->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The part of a rebuild that reads the category file: one listing and two kind reads per category.
+void BM_ReadCategoriesForRebuild(benchmark::State &state)
+{
+    Fixture fixture(int(state.range(0)), 0);
+    const CategoryFile categories(fixture.paths);
+    for (auto _ : state) {
+        const QStringList names = categories.ListCategories();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QString &name : names)
+                benchmark::DoNotOptimize(categories.ReadCategoryKind(name));
+        }
+    }
+}
+BENCHMARK(BM_ReadCategoriesForRebuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The before-edit event alone: the drop-down list read from the item file.
+void BM_FillModelDropDown(benchmark::State &state)
+{
+    Fixture fixture(1, int(state.range(0)));
+    fixture.grid->setCurrentCell(5, 1); // the one category row
+    for (auto _ : state)
+        fixture.window->OnSheetGridBeginEdit();
+    state.counters["entries"] = double(fixture.grid->dropDownList().size());
+}
+BENCHMARK(BM_FillModelDropDown)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the clerk waits for: the edit of a model cell starts and its list is filled, then ends.
+void BM_OpenModelList(benchmark::State &state)
+{
+    Fixture fixture(1, int(state.range(0)));
+    fixture.window->show();
+    fixture.grid->SetCellText(5, 1, 1, QString()); // an item to hand to editItem
+    int entries = 0;
+    for (auto _ : state) {
+        fixture.grid->setCurrentCell(5, 1);
+        fixture.grid->editItem(fixture.grid->item(5, 1));
+        auto *combo = fixture.grid->viewport()->findChild<QComboBox *>();
+        entries = combo ? combo->count() : -1;
+        state.PauseTiming();
+        fixture.grid->setCurrentCell(5, 3); // leaves the edit
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+}
+BENCHMARK(BM_OpenModelList)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Every line total and the grand total computed anew: the prices change between iterations.
+void BM_RecalculateFormulas(benchmark::State &state)
+{
+    const int categories = int(state.range(0));
+    Fixture fixture(categories, 0);
+    SheetGrid *grid = fixture.grid;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int row = 5; row < grid->GetRowCount() - 1; ++row) {
+            if (!grid->GetCellText(row, 0).isEmpty())
+                grid->SetCellText(row, 2, 1, QStringLiteral("%1.%2").arg(1000 + round).arg(row % 100));
+        }
+        state.ResumeTiming();
+        grid->RecalculateFormulas();
+    }
+    state.counters["rows"] = grid->GetRowCount();
+}
+BENCHMARK(BM_RecalculateFormulas)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

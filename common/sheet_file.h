@@ -1,0 +1,104 @@
+#pragma once
+
+// A sheet file (*.pz): the whole quotation grid with the settings that its pricing and totals rest on,
+// as versioned UTF-8 JSON. The layout is described in docs/sheet-file-format.md.
+//
+// Reading is strict: a file is taken only when every part of it is well formed and lies inside the grid
+// it describes, so that a grid never has to be half loaded. Writing is atomic: a failed save leaves an
+// earlier file of that name whole.
+
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A lock flag or a background colour given to one cell.
+struct SheetCellFormat
+{
+    int row = 0;
+    int column = 0;
+    bool locked = false;
+    std::optional<quint32> background; // 0xRRGGBB
+
+    bool operator==(const SheetCellFormat &) const = default;
+};
+
+// A merged range: one row, from the first to the last column.
+struct SheetMerge
+{
+    int row = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+
+    bool operator==(const SheetMerge &) const = default;
+};
+
+struct SheetColumnSetting
+{
+    int kind = 0;      // the grid's column kind: 0 text, 2 number, 4 drop-down list
+    int decimals = -1; // -1: numbers show every decimal they have
+
+    bool operator==(const SheetColumnSetting &) const = default;
+};
+
+struct SheetRowFormula
+{
+    int leftColumn = 0;
+    int operation = 0;
+    int rightColumn = 0;
+    int resultColumn = 0;
+
+    bool operator==(const SheetRowFormula &) const = default;
+};
+
+struct SheetColumnSum
+{
+    int column = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+
+    bool operator==(const SheetColumnSum &) const = default;
+};
+
+// Everything a grid holds: rows.size() rows of columns.size() cell texts each.
+struct SheetContent
+{
+    QList<QStringList> rows;
+    QList<SheetColumnSetting> columns;
+    int fixedRowCount = 0;
+    int fixedColumnCount = 0;
+    QList<SheetCellFormat> cellFormats; // at most one per cell
+    QList<SheetMerge> merges;           // no two overlap
+    std::optional<SheetRowFormula> rowFormula;
+    std::optional<SheetColumnSum> columnSum;
+
+    int rowCount() const { return int(rows.size()); }
+    int columnCount() const { return int(columns.size()); }
+
+    bool operator==(const SheetContent &) const = default;
+};
+
+class SheetFile final
+{
+public:
+    static constexpr int Version = 1;
+
+    // Limits on what a file may describe; anything beyond them is refused.
+    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
+    static constexpr int MaxRows = 10000;
+    static constexpr int MaxColumns = 100;
+    static constexpr int MaxCellTextLength = 10000;
+    static constexpr int MaxDecimals = 18;
+
+    // The one operation of the row formula: the product of the two factor columns.
+    static constexpr int MultiplyOperation = 3;
+
+    static QByteArray toJson(const SheetContent &content);
+    // The content, or nothing with the reason in error.
+    static std::optional<SheetContent> fromJson(const QByteArray &json, QString &error);
+
+    static bool write(const QString &fileName, const SheetContent &content, QString &error);
+    static std::optional<SheetContent> read(const QString &fileName, QString &error);
+};

@@ -1,0 +1,185 @@
+#include "sheet_grid.h"
+
+#include <algorithm>
+
+#include <QBrush>
+#include <QFontInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "decimal.h"
+
+namespace {
+
+constexpr int MaxMarginTenths = 500;
+constexpr int MinScalePercent = 10;
+constexpr int MaxScalePercent = 1000;
+constexpr qreal MillimetresPerInch = 25.4;
+
+// The space between a cell's text and its left and right edges, and the width of the cell borders,
+// in pixels of the sheet on screen.
+constexpr qreal CellPadding = 4;
+constexpr qreal BorderWidth = 0.6;
+const QColor borderColour(0x80, 0x80, 0x80);
+
+// Chinese text needs a font with CJK glyphs; where the named font is missing, WenQuanYi stands in.
+QFont withChineseFallback(QFont font)
+{
+    font.setFamilies({ font.family(), QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("WenQuanYi Micro Hei") });
+    return font;
+}
+
+Qt::Alignment titleAlignment(int alignment)
+{
+    switch (alignment) {
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+qreal devicePixels(int tenthsOfMillimetre, const QPrinter &printer)
+{
+    return tenthsOfMillimetre / 10.0 / MillimetresPerInch * printer.resolution();
+}
+
+// One row of the sheet in pixels of the sheet on screen, its top at y: merged cells as one, the
+// background colours and texts as the grid shows them.
+void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qreal> &columnLeft, qreal y)
+{
+    const int columns = grid.columnCount();
+    for (int column = 0; column < columns;) {
+        // every merged range lies in one row, so a scan from the left meets it first at its first cell
+        const int end = std::min(column + std::max(grid.columnSpan(row, column), 1), columns);
+        const QRectF cell(columnLeft.at(column), y, columnLeft.at(end) - columnLeft.at(column), grid.rowHeight(row));
+        const QTableWidgetItem *it = grid.item(row, column);
+        const QVariant background = it ? it->data(Qt::BackgroundRole) : QVariant();
+        painter.fillRect(cell, background.isValid() ? background.value<QBrush>() : QBrush(Qt::white));
+        painter.setPen(QPen(borderColour, BorderWidth));
+        painter.drawRect(cell);
+
+        // numbers stand on the right, as on screen
+        const bool isNumber = grid.columnKind(column) == ColumnKind::Number
+            && Decimal::parse(grid.GetCellText(row, column)).has_value();
+        const QRectF textRect = cell.adjusted(CellPadding, 0, -CellPadding, 0);
+        const QString text = painter.fontMetrics().elidedText(grid.displayText(row, column), Qt::ElideRight,
+                                                              int(textRect.width()));
+        painter.setPen(Qt::black);
+        painter.drawText(textRect, int((isNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), text);
+        column = end;
+    }
+}
+
+} // namespace
+
+void SheetGrid::SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, int alignment)
+{
+    m_printTitle = { text, fontName, size, bold, alignment };
+}
+
+void SheetGrid::SetPrintSetting(int number, int value)
+{
+    switch (number) {
+    case 1:
+        m_printSettings.orientation = value;
+        break;
+    case 2:
+        m_printSettings.scale = value;
+        break;
+    case 3:
+        m_printSettings.margin = value;
+        break;
+    case 4:
+        m_printSettings.titleSpace = value;
+        break;
+    default:
+        break;
+    }
+}
+
+bool SheetGrid::PrintGrid()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &SheetGrid::printSheet);
+    return preview.exec() == QDialog::Accepted;
+}
+
+void SheetGrid::setUpPrinter(QPrinter &printer) const
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(m_printSettings.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setUnits(QPageLayout::Millimeter);
+    const qreal margin = std::clamp(m_printSettings.margin, 0, MaxMarginTenths) / 10.0;
+    layout.setMargins(QMarginsF(margin, margin, margin, margin));
+    printer.setPageLayout(layout);
+}
+
+void SheetGrid::printSheet(QPrinter *printer) const
+{
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return;
+    const QSizeF page = printer->pageLayout().paintRectPixels(printer->resolution()).size();
+
+    // the sheet keeps its proportions on screen: columns, rows and font scale alike
+    QList<qreal> columnLeft{ 0 };
+    for (int column = 0; column < columnCount(); ++column)
+        columnLeft.append(columnLeft.last() + columnWidth(column));
+    const qreal sheetWidth = columnLeft.last();
+    const qreal scale = m_printSettings.scale <= 0
+        ? (sheetWidth > 0 ? page.width() / sheetWidth : 1)
+        : std::clamp(m_printSettings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer->resolution()
+            / logicalDpiX();
+    // a sheet narrower than the page stands in its middle, a wider one is cut at the right edge
+    const qreal left = std::max((page.width() - sheetWidth * scale) / 2, 0.0);
+    const qreal width = sheetWidth > 0 ? std::min(sheetWidth * scale, page.width()) : page.width();
+
+    // the title, in points of the printed page, above the first page's rows and aligned over them
+    qreal top = 0;
+    if (!m_printTitle.text.isEmpty()) {
+        QFont titleFont = withChineseFallback(QFont(m_printTitle.fontName));
+        titleFont.setPointSizeF(std::max(m_printTitle.size, 1));
+        titleFont.setBold(m_printTitle.bold);
+        painter.setFont(titleFont);
+        const int flags = int(titleAlignment(m_printTitle.alignment) | Qt::AlignTop | Qt::TextWordWrap);
+        const QRectF titleRect = painter.boundingRect(QRectF(left, 0, width, page.height()), flags, m_printTitle.text);
+        painter.drawText(QRectF(left, 0, width, titleRect.height()), flags, m_printTitle.text);
+        top = titleRect.height() + devicePixels(std::clamp(m_printSettings.titleSpace, 0, MaxMarginTenths), *printer);
+    }
+    if (sheetWidth <= 0)
+        return;
+
+    QFont cellFont = withChineseFallback(font());
+    cellFont.setPixelSize(QFontInfo(font()).pixelSize());
+
+    for (int firstRow = 0; firstRow < rowCount();) {
+        // as many rows as the page holds below the title, one at least
+        int endRow = firstRow;
+        qreal height = 0;
+        while (endRow < rowCount() && (endRow == firstRow || top + (height + rowHeight(endRow)) * scale <= page.height()))
+            height += rowHeight(endRow++);
+
+        painter.save();
+        painter.translate(left, top);
+        painter.scale(scale, scale);
+        painter.setFont(cellFont);
+        qreal y = 0;
+        for (int row = firstRow; row < endRow; ++row) {
+            paintRow(painter, *this, row, columnLeft, y);
+            y += rowHeight(row);
+        }
+        painter.restore();
+
+        firstRow = endRow;
+        top = 0;
+        if (firstRow < rowCount())
+            printer->newPage();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// A small catalogue in a temporary program directory, written byte for byte as the shop's files are:
+// GB18030 text with CRLF line ends.
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "program_paths.h"
+
+class TestCatalogue final
+{
+public:
+    TestCatalogue() { m_paths.FillProgramPaths(m_dir.path()); }
+
+    QString directory() const { return m_dir.path(); }
+    ProgramPaths &paths() { return m_paths; }
+
+    // Writes the file with the given base name ("fenlei" or a category name) and ".ini"; "\n" becomes CRLF.
+    void write(const QString &baseName, const QString &text) const
+    {
+        QFile file(QDir(m_dir.path()).filePath(baseName + QStringLiteral(".ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QStringEncoder encoder("GB18030");
+        QString crlf = text;
+        crlf.replace(u'\n', QStringLiteral("\r\n"));
+        const QByteArray bytes = encoder(crlf);
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    void writeCategories(const QString &text) const { write(QStringLiteral("fenlei"), text); }
+
+private:
+    QTemporaryDir m_dir;
+    ProgramPaths m_paths;
+};

@@ -1,0 +1,481 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+#include "file_bytes.h"
+#include "ini_access.h"
+
+using namespace FileBytes;
+
+namespace {
+
+QStringList fileNames(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+enum class Operation { ChangeKey, AddKey, AddSection, RemoveSection };
+
+bool apply(Operation operation, const QString &path)
+{
+    const QString card = QStringLiteral("显卡");
+    const QString price = QStringLiteral("价格");
+    switch (operation) {
+    case Operation::ChangeKey: return WriteIniKey(path, card, price, QStringLiteral("999"));
+    case Operation::AddKey: return WriteIniKey(path, card, QStringLiteral("新键"), QStringLiteral("1"));
+    case Operation::AddSection: return WriteIniKey(path, QStringLiteral("新的"), price, QStringLiteral("1"));
+    case Operation::RemoveSection: return RemoveIniSection(path, card);
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class tst_IniAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void listSections_data();
+    void listSections();
+    void readKey_data();
+    void readKey();
+    void writeKey_data();
+    void writeKey();
+    void writtenNamesReadBack_data();
+    void writtenNamesReadBack();
+    void refusedWrites_data();
+    void refusedWrites();
+    void removeSection_data();
+    void removeSection();
+    void largeFile();
+    void unusablePaths();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
+
+private:
+    QString filePath() const { return m_dir->filePath(QStringLiteral("test.ini")); }
+    void putFile(const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_IniAccess::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_IniAccess::putFile(const QByteArray &bytes)
+{
+    if (!bytes.isNull())
+        QVERIFY(writeBytes(filePath(), bytes));
+}
+
+void tst_IniAccess::listSections_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("sections");
+
+    QTest::newRow("missing file") << noFile << QStringList();
+    QTest::newRow("empty file") << QByteArray("") << QStringList();
+    // 嶽 8E 5B, 淺 9C 5C, 沒 9B 5D: "[沒" holds the byte "]" but no "]" character
+    QTest::newRow("GBK trail bytes equal to brackets and backslash")
+        << QByteArray("[\x8e\x5b\x9c\x5c\x9b\x5d]\r\n[\x9b\x5d\r\n\xb1\xd8\xd1\xa1=\x9c\x5c\r\n[\x9b\x5d\x8e\x5b]\r\n")
+        << QStringList { QStringLiteral("嶽淺沒"), QStringLiteral("沒嶽") };
+    QTest::newRow("blanks inside brackets belong to the name")
+        << gb(u"[ CPU ]\r\n[   ]\r\n \t[内存]\r\n[　显卡　]\r\n")
+        << QStringList { QStringLiteral(" CPU "), QStringLiteral("   "), QStringLiteral("内存"), QStringLiteral("　显卡　") };
+    QTest::newRow("name runs to the last bracket")
+        << QByteArray("[a]b]\r\n[x=1]\r\n[;c]\r\n[#d]\r\n[[e]\r\n")
+        << QStringList { QStringLiteral("a]b"), QStringLiteral("x=1"), QStringLiteral(";c"), QStringLiteral("#d"),
+                         QStringLiteral("[e") };
+    QTest::newRow("empty name is listed")
+        << QByteArray("[]\r\n[a]\r\n") << QStringList { QString(), QStringLiteral("a") };
+    QTest::newRow("name standing twice counts once at its first place")
+        << QByteArray("[b]\r\n[a]\r\n[b]\r\n[c]\r\n[a]\r\n")
+        << QStringList { QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c") };
+    QTest::newRow("letter case tells names apart")
+        << QByteArray("[CPU]\r\n[cpu]\r\n") << QStringList { QStringLiteral("CPU"), QStringLiteral("cpu") };
+    QTest::newRow("comments, keys and open brackets are no sections")
+        << QByteArray("; [no]\r\n  # [no]\r\n[yes]\r\nk=[v]\r\n[open\r\n") << QStringList { QStringLiteral("yes") };
+    QTest::newRow("LF line ends, none after the last line")
+        << QByteArray("[a]\nk=v\n[b]") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("undecodable bytes stay on their line")
+        << QByteArray("[a\x80]\r\n\x81\r\n[b]\r\n") << QStringList { QStringLiteral("a\uFFFD"), QStringLiteral("b") };
+}
+
+void tst_IniAccess::listSections()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, sections);
+    putFile(file);
+
+    QCOMPARE(ListIniSections(filePath()), sections);
+}
+
+void tst_IniAccess::readKey_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // "默认" is the default passed in
+
+    QTest::newRow("GBK trail bytes in section, key and value")
+        << QByteArray("[\x9b\x5d]\r\n\x8e\x5b=\x9c\x5c\x9b\x5d\r\n") << "沒" << "嶽" << "淺沒";
+    QTest::newRow("blanks around key and value are spacing")
+        << gb(u"[CPU]\r\n \t必选 =  真 \t\r\n") << "CPU" << "必选" << "真";
+    QTest::newRow("ideographic blank is text") << gb(u"[CPU]\r\n必选=真　\r\n") << "CPU" << "必选" << "真　";
+    QTest::newRow("value keeps its = ; and #") << QByteArray("[a]\r\nk= x=1 ;# \r\n") << "a" << "k" << "x=1 ;#";
+    QTest::newRow("empty value is not the default") << QByteArray("[a]\r\nk=\r\n") << "a" << "k" << "";
+    QTest::newRow("section named with blanks is another section")
+        << QByteArray("[ a ]\r\nk=1\r\n[a]\r\nk=2\r\n") << " a " << "k" << "1";
+    QTest::newRow("first value of a duplicated section")
+        << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\r\n[a]\r\nk=3\r\n") << "a" << "k" << "1";
+    QTest::newRow("key only in the later duplicate")
+        << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=2\r\n[a]\r\nk=3\r\n") << "a" << "k" << "3";
+    QTest::newRow("first of a duplicated key") << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << "a" << "k" << "1";
+    QTest::newRow("empty section name") << QByteArray("[]\r\nk=1\r\n") << "" << "k" << "1";
+    QTest::newRow("open bracket line does not end the section")
+        << QByteArray("[a]\r\n[oops\r\nk=1\r\n") << "a" << "k" << "1";
+    QTest::newRow("LF line ends, none after the last line") << QByteArray("[a]\nk=1") << "a" << "k" << "1";
+    QTest::newRow("missing file") << noFile << "a" << "k" << "默认";
+    QTest::newRow("missing section") << QByteArray("[a]\r\nk=1\r\n") << "b" << "k" << "默认";
+    QTest::newRow("missing key") << QByteArray("[a]\r\nk=1\r\n[b]\r\nx=2\r\n") << "a" << "x" << "默认";
+    QTest::newRow("letter case of the key counts") << QByteArray("[a]\r\nK=1\r\n") << "a" << "k" << "默认";
+    QTest::newRow("letter case of the section counts") << QByteArray("[A]\r\nk=1\r\n") << "a" << "k" << "默认";
+    QTest::newRow("commented key") << QByteArray("[a]\r\n;k=1\r\n  #k=2\r\n") << "a" << "k" << "默认";
+    QTest::newRow("keys above the first section belong to none")
+        << QByteArray("k=0\r\n[]\r\n[a]\r\n") << "" << "k" << "默认";
+}
+
+void tst_IniAccess::readKey()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    putFile(file);
+
+    QCOMPARE(ReadIniKey(filePath(), section, key, QStringLiteral("默认")), value);
+}
+
+void tst_IniAccess::writeKey_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("new file gets CRLF") << noFile << "显卡" << "价格" << "1234.50" << gb(u"[显卡]\r\n价格=1234.50\r\n");
+    QTest::newRow("new section at the end of a CRLF file")
+        << gb(u"[CPU]\r\n必选=真\r\n") << "主板" << "必选" << "假" << gb(u"[CPU]\r\n必选=真\r\n[主板]\r\n必选=假\r\n");
+    QTest::newRow("new section at the end of an LF file")
+        << QByteArray("[a]\nk=1\n") << "b" << "k" << "2" << QByteArray("[a]\nk=1\n[b]\nk=2\n");
+    QTest::newRow("last line gets its line end before a new section")
+        << QByteArray("[a]\r\nk=1") << "b" << "k" << "2" << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
+    QTest::newRow("changed value keeps the line's spacing and every other line")
+        << gb(u"; 注释\r\n[a]\r\n  k = 1   \r\n\r\n[b]\r\nk=1\r\n") << "a" << "k" << "22"
+        << gb(u"; 注释\r\n[a]\r\n  k = 22\r\n\r\n[b]\r\nk=1\r\n");
+    QTest::newRow("changed value on a last line without line end")
+        << QByteArray("[a]\nk=1") << "a" << "k" << "2" << QByteArray("[a]\nk=2");
+    QTest::newRow("new key after the section's last key line")
+        << QByteArray("[a]\r\nx=1\r\n; end of a\r\n\r\n[b]\r\n") << "a" << "k" << "v"
+        << QByteArray("[a]\r\nx=1\r\nk=v\r\n; end of a\r\n\r\n[b]\r\n");
+    QTest::newRow("new key in a section without keys")
+        << QByteArray("[a]\r\n; nothing yet\r\n[b]\r\n") << "a" << "k" << "v"
+        << QByteArray("[a]\r\nk=v\r\n; nothing yet\r\n[b]\r\n");
+    QTest::newRow("new key in the last section without line end")
+        << QByteArray("[a]\nx=1") << "a" << "k" << "v" << QByteArray("[a]\nx=1\nk=v\n");
+    QTest::newRow("first occurrence of a duplicated section changes")
+        << QByteArray("[a]\r\nx=1\r\n[a]\r\nk=1\r\n[a]\r\nk=1\r\n") << "a" << "k" << "2"
+        << QByteArray("[a]\r\nx=1\r\n[a]\r\nk=2\r\n[a]\r\nk=1\r\n");
+    QTest::newRow("new key goes into the first of duplicated sections")
+        << QByteArray("[a]\r\nx=1\r\n[a]\r\ny=1\r\n") << "a" << "k" << "2"
+        << QByteArray("[a]\r\nx=1\r\nk=2\r\n[a]\r\ny=1\r\n");
+    QTest::newRow("name without blanks is not the name with blanks")
+        << QByteArray("[ a ]\r\nk=1\r\n") << "a" << "k" << "2" << QByteArray("[ a ]\r\nk=1\r\n[a]\r\nk=2\r\n");
+    QTest::newRow("GBK trail bytes elsewhere stay as they are")
+        << QByteArray("[\x9b\x5d]\r\n\x8e\x5b=\x9c\x5c\r\n[a]\r\nk=1\r\n") << "a" << "k" << "2"
+        << QByteArray("[\x9b\x5d]\r\n\x8e\x5b=\x9c\x5c\r\n[a]\r\nk=2\r\n");
+    QTest::newRow("undecodable bytes elsewhere stay as they are")
+        << QByteArray("[a]\r\n\x80\xff junk \x81\r\nk=1\r\n\xa2") << "a" << "k" << "2"
+        << QByteArray("[a]\r\n\x80\xff junk \x81\r\nk=2\r\n\xa2");
+    QTest::newRow("text outside GBK writes as GB18030")
+        << noFile << "😀" << "价格" << "€" << QByteArray("[\x94\x39\xfc\x36]\r\n\xbc\xdb\xb8\xf1=\xa2\xe3\r\n");
+}
+
+void tst_IniAccess::writeKey()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    putFile(before);
+
+    QVERIFY(WriteIniKey(filePath(), section, key, value));
+    QCOMPARE(readBytes(filePath()), after);
+    QCOMPARE(ReadIniKey(filePath(), section, key), value);
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+}
+
+void tst_IniAccess::writtenNamesReadBack_data()
+{
+    QTest::addColumn<QString>("section");
+
+    QTest::newRow("GBK trail bytes") << "嶽淺沒乗擺";
+    QTest::newRow("blanks around") << " CPU  ";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("ideographic blanks") << "　显卡　";
+    QTest::newRow("closing bracket") << "a]b]";
+    QTest::newRow("brackets around") << "[x]";
+    QTest::newRow("equals, semicolon, hash") << "=;#";
+    QTest::newRow("starts like a comment") << "; not a comment";
+    QTest::newRow("empty") << "";
+    QTest::newRow("outside the BMP") << "显卡😀";
+}
+
+// Written into a file with neighbours, then written again: the name is listed exactly once and keeps
+// its place, and its value reads back.
+void tst_IniAccess::writtenNamesReadBack()
+{
+    QFETCH(QString, section);
+    const QString key = QStringLiteral("价格");
+    putFile(gb(u"[前]\r\n价格=1\r\n"));
+
+    QVERIFY(WriteIniKey(filePath(), section, key, QStringLiteral("2")));
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("后"), key, QStringLiteral("3")));
+    QVERIFY(WriteIniKey(filePath(), section, key, QStringLiteral("4")));
+
+    QCOMPARE(ListIniSections(filePath()), (QStringList { QStringLiteral("前"), section, QStringLiteral("后") }));
+    QCOMPARE(ReadIniKey(filePath(), section, key), QStringLiteral("4"));
+    QCOMPARE(ReadIniKey(filePath(), QStringLiteral("前"), key), QStringLiteral("1"));
+    QCOMPARE(ReadIniKey(filePath(), QStringLiteral("后"), key), QStringLiteral("3"));
+}
+
+void tst_IniAccess::refusedWrites_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    const QString loneSurrogate(QChar(0xD800));
+    QTest::newRow("section holding LF") << "a\nb" << "k" << "v";
+    QTest::newRow("section holding CR") << "a\rb" << "k" << "v";
+    QTest::newRow("key holding CRLF") << "a" << "k\r\nx" << "v";
+    QTest::newRow("value holding LF") << "a" << "k" << "1\n[b]";
+    QTest::newRow("value holding CR") << "a" << "k" << "1\r";
+    QTest::newRow("key holding =") << "a" << "k=x" << "v";
+    QTest::newRow("key with blanks around") << "a" << " k" << "v";
+    QTest::newRow("key starting like a comment") << "a" << ";k" << "v";
+    QTest::newRow("key starting like a section") << "a" << "[k]" << "v";
+    QTest::newRow("lone surrogate in the section") << (QStringLiteral("a") + loneSurrogate) << "k" << "v";
+    QTest::newRow("lone surrogate in the value") << "a" << "k" << loneSurrogate;
+}
+
+void tst_IniAccess::refusedWrites()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray before("[a]\r\nk=1\r\n");
+    putFile(before);
+    const QString missing = m_dir->filePath(QStringLiteral("missing.ini"));
+
+    QVERIFY(!WriteIniKey(filePath(), section, key, value));
+    QCOMPARE(readBytes(filePath()), before);
+    QVERIFY(!WriteIniKey(missing, section, key, value));
+    QVERIFY(!QFile::exists(missing));
+}
+
+void tst_IniAccess::removeSection_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("others keep their order and lines")
+        << gb(u"; 目录\r\n[a]\r\nk=1\r\n\r\n[显卡]\r\n价格=2\r\n; 旧\r\n[c]\r\n  k = 3 \r\n") << "显卡"
+        << gb(u"; 目录\r\n[a]\r\nk=1\r\n\r\n[c]\r\n  k = 3 \r\n");
+    QTest::newRow("every section of the name goes")
+        << QByteArray("[a]\r\n[b]\r\n[a]\r\nk=1\r\n[c]\r\n[a]") << "a" << QByteArray("[b]\r\n[c]\r\n");
+    QTest::newRow("last section without line end")
+        << QByteArray("[a]\nk=1\n[b]\nk=2") << "b" << QByteArray("[a]\nk=1\n");
+    QTest::newRow("lines above the first section stay") << QByteArray("k=0\r\n[a]\r\n") << "a" << QByteArray("k=0\r\n");
+    QTest::newRow("name with blanks is another section")
+        << QByteArray("[ a ]\r\n[a]\r\n") << "a" << QByteArray("[ a ]\r\n");
+    QTest::newRow("empty name") << QByteArray("[]\r\nk=1\r\n[a]\r\n") << "" << QByteArray("[a]\r\n");
+    QTest::newRow("GBK trail bytes") << QByteArray("[\x9b\x5d]\r\n[\x8e\x5b]\r\nk=\x9c\x5c\r\n") << "沒"
+                                     << QByteArray("[\x8e\x5b]\r\nk=\x9c\x5c\r\n");
+    QTest::newRow("missing section leaves the file")
+        << QByteArray("[a]\r\nk=1\r\n") << "b" << QByteArray("[a]\r\nk=1\r\n");
+    QTest::newRow("missing file stays missing") << noFile << "a" << noFile;
+}
+
+void tst_IniAccess::removeSection()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QByteArray, after);
+    putFile(before);
+
+    QVERIFY(RemoveIniSection(filePath(), section));
+    QCOMPARE(readBytes(filePath()), after);
+}
+
+// Many times the text a read decodes at once, with one line longer than that.
+void tst_IniAccess::largeFile()
+{
+    const QString key = QStringLiteral("价格");
+    const QString longValue(10000, u'长');
+    QStringList names;
+    QString text;
+    for (int i = 0; i < 1000; ++i) {
+        names.append(QStringLiteral("显示器%1").arg(i));
+        text += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(names.last(), key).arg(i);
+        if (i == 500)
+            text += QStringLiteral("备注=") + longValue + QStringLiteral("\r\n");
+    }
+    putFile(gb(text));
+
+    QCOMPARE(ListIniSections(filePath()), names);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(ReadIniKey(filePath(), names[i], key), QString::number(i));
+    QCOMPARE(ReadIniKey(filePath(), names[500], QStringLiteral("备注")), longValue);
+}
+
+// Paths that name no readable file read as empty; nothing is written through them, and a directory in
+// the file's place stays untouched.
+void tst_IniAccess::unusablePaths()
+{
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("plain")), QByteArray("[a]\r\nk=1\r\n")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.ini")));
+    const QStringList paths = { m_dir->filePath(QStringLiteral("plain/test.ini")),
+                                m_dir->filePath(QStringLiteral("folder.ini")) };
+    for (const QString &path : paths) {
+        QCOMPARE(ListIniSections(path), QStringList());
+        QCOMPARE(ReadIniKey(path, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("默认")),
+                 QStringLiteral("默认"));
+        QVERIFY(!WriteIniKey(path, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2")));
+    }
+    QVERIFY(!RemoveIniSection(m_dir->filePath(QStringLiteral("folder.ini")), QStringLiteral("a")));
+    QCOMPARE(readBytes(m_dir->filePath(QStringLiteral("plain"))), QByteArray("[a]\r\nk=1\r\n"));
+    QCOMPARE(fileNames(m_dir->path()), (QStringList { QStringLiteral("folder.ini"), QStringLiteral("plain") }));
+    QCOMPARE(fileNames(m_dir->filePath(QStringLiteral("folder.ini"))), QStringList());
+}
+
+enum class Refusal { ReadOnlyFile, ReadOnlyDirectory, UnreadableFile };
+Q_DECLARE_METATYPE(Refusal)
+
+void tst_IniAccess::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<Operation>("operation");
+
+    const std::pair<const char *, Refusal> refusals[] = { { "read-only file", Refusal::ReadOnlyFile },
+                                                          { "read-only directory", Refusal::ReadOnlyDirectory },
+                                                          { "unreadable file", Refusal::UnreadableFile } };
+    const std::pair<const char *, Operation> operations[] = { { "change a key", Operation::ChangeKey },
+                                                              { "add a key", Operation::AddKey },
+                                                              { "add a section", Operation::AddSection },
+                                                              { "remove a section", Operation::RemoveSection } };
+    for (const auto &[refusalName, refusal] : refusals) {
+        for (const auto &[operationName, operation] : operations)
+            QTest::addRow("%s: %s", refusalName, operationName) << refusal << operation;
+    }
+}
+
+void tst_IniAccess::failedWriteKeepsOldFile()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(Operation, operation);
+    const QString directory = m_dir->filePath(QStringLiteral("catalogue"));
+    const QString path = directory + QStringLiteral("/test.ini");
+    const QString newPath = directory + QStringLiteral("/new.ini");
+    const QByteArray before = gb(u"[CPU]\r\n价格=1\r\n[显卡]\r\n价格=2\r\n");
+    QVERIFY(QDir().mkdir(directory));
+    QVERIFY(writeBytes(path, before));
+
+    switch (refusal) {
+    case Refusal::ReadOnlyFile:
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        break;
+    case Refusal::ReadOnlyDirectory:
+        QVERIFY(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        break;
+    case Refusal::UnreadableFile:
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        break;
+    }
+    // Root (the usual user in a container) passes every permission bit: the refusal cannot happen then.
+    QFile probe(refusal == Refusal::ReadOnlyDirectory ? newPath : path);
+    const bool enforced = refusal == Refusal::UnreadableFile ? !probe.open(QIODevice::ReadOnly)
+                                                             : !probe.open(QIODevice::ReadWrite | QIODevice::Append);
+    probe.close();
+    QFile::remove(newPath);
+    if (!enforced) {
+        QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSKIP("permission bits are not enforced for this user (root)");
+    }
+
+    const bool written = apply(operation, path);
+    const bool created = WriteIniKey(newPath, QStringLiteral("显卡"), QStringLiteral("价格"), QStringLiteral("1"));
+
+    QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(!written);
+    QCOMPARE(created, refusal != Refusal::ReadOnlyDirectory);
+    QCOMPARE(readBytes(path), before);
+    const QStringList files = created ? QStringList { QStringLiteral("new.ini"), QStringLiteral("test.ini") }
+                                      : QStringList { QStringLiteral("test.ini") };
+    QCOMPARE(fileNames(directory), files);
+}
+
+// A disk that fills up during the write: the file-size limit fails the write even for root.
+void tst_IniAccess::fullDiskKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    QByteArray before = gb(u"[CPU]\r\n价格=1\r\n[显卡]\r\n价格=2\r\n");
+    for (int i = 0; i < 200; ++i)
+        before += gb(QStringLiteral("[显卡%1]\r\n价格=%1\r\n").arg(i));
+    putFile(before);
+
+    struct rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QList<bool> written;
+    for (const Operation operation :
+         { Operation::ChangeKey, Operation::AddKey, Operation::AddSection, Operation::RemoveSection })
+        written.append(apply(operation, filePath()));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(written, QList<bool>(4, false));
+    QCOMPARE(readBytes(filePath()), before);
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+#else
+    QSKIP("needs a POSIX file-size limit");
+#endif
+}
+
+QTEST_GUILESS_MAIN(tst_IniAccess)
+#include "tst_ini_access.moc"

@@ -1,0 +1,510 @@
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "category_file.h"
+#include "item_file.h"
+#include "main_window.h"
+#include "program_paths.h"
+#include "sheet_file.h"
+#include "sheet_grid.h"
+
+namespace {
+
+// Answers the modal windows that the program shows, one after the other as they come up, the way the
+// clerk would; a message box that no answer waits for is noted and closed.
+class ModalClerk final : public QObject
+{
+public:
+    ModalClerk()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalClerk::look);
+        m_timer.start(10);
+    }
+
+    template <typename Window>
+    void answer(std::function<void(Window *)> action)
+    {
+        m_answers.append({ &Window::staticMetaObject, [action](QWidget *w) { action(static_cast<Window *>(w)); } });
+    }
+
+    bool allAnswered() const { return m_answers.isEmpty(); }
+    QStringList messages;
+
+private:
+    void look()
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible() || window == m_answered)
+            return;
+        if (!m_answers.isEmpty() && window->metaObject()->inherits(m_answers.constFirst().type)) {
+            m_answered = window;
+            // run outside this timer, so that a window the answer opens is answered in its turn
+            QTimer::singleShot(0, window, [window, action = m_answers.takeFirst().action] { action(window); });
+        } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            messages.append(box->text());
+            box->accept();
+        }
+    }
+
+    struct Answer {
+        const QMetaObject *type;
+        std::function<void(QWidget *)> action;
+    };
+    QTimer m_timer;
+    QList<Answer> m_answers;
+    QPointer<QWidget> m_answered;
+};
+
+// Types the name into the file dialog and presses its Save or Open button.
+void confirmName(QFileDialog *dialog, const QString &name)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->clear();
+    // Chinese names arrive as an input method's commit, as they do from the clerk's keyboard
+    QInputMethodEvent typing;
+    typing.setCommitString(name);
+    QApplication::sendEvent(edit, &typing);
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QPushButton *confirm = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                             : QDialogButtonBox::Open);
+    QVERIFY(confirm && confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+}
+
+void cancel(QFileDialog *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+QStringList cellTexts(const SheetGrid *grid)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            texts.append(grid->GetCellText(row, column));
+    }
+    return texts;
+}
+
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSheetFilesWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void savedSheetLoadsBackAndPrices();
+    void loadedSheetOfAnotherSizeTotals_data();
+    void loadedSheetOfAnotherSizeTotals();
+    void cancelledDialogChangesNothing_data();
+    void cancelledDialogChangesNothing();
+    void saveAsksBeforeReplacing();
+    void badFileIsToldAndLeavesTheSheet_data();
+    void badFileIsToldAndLeavesTheSheet();
+    void failedSaveIsToldAndKeepsTheOldFile_data();
+    void failedSaveIsToldAndKeepsTheOldFile();
+    void printoutCarriesCompanyTitleAndSheet_data();
+    void printoutCarriesCompanyTitleAndSheet();
+
+private:
+    void writeCatalogue(const QStringList &basic, const QStringList &optional);
+    int rowOf(const QString &category) const;
+    void pickModel(const QString &category, const QString &model);
+    void typeQuantity(const QString &category, const QString &quantity);
+    void save(const QString &name);
+    void load(const QString &name);
+    QString totalText() const { return m_grid->GetCellText(m_grid->rowCount() - 1, 4); }
+    QString labelText() const { return m_window->findChild<QLabel *>(QStringLiteral("totalAmountLabel"))->text(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ProgramPaths> m_paths;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ModalClerk> m_clerk;
+    SheetGrid *m_grid = nullptr;
+};
+
+void TestSheetFilesWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_paths = std::make_unique<ProgramPaths>();
+    m_paths->FillProgramPaths(m_dir->path());
+    // pricing, the heart of these tests, reads the catalogue from disk
+    if (!CategoryFile(*m_paths).WriteCategoryKind(QStringLiteral("CPU"), CategoryKind::Basic))
+        QSKIP("this build cannot write catalogue files");
+    writeCatalogue({ QStringLiteral("CPU"), QStringLiteral("内存") }, { QStringLiteral("音箱") });
+    ItemFile cpu(*m_paths, QStringLiteral("CPU"));
+    QVERIFY(cpu.WriteItemPrice(QStringLiteral("i5-12400"), QStringLiteral("999.5")));
+    QVERIFY(cpu.WriteItemPrice(QStringLiteral("i7-12700"), QStringLiteral("1899")));
+    QVERIFY(ItemFile(*m_paths, QStringLiteral("内存")).WriteItemPrice(QStringLiteral("金士顿 16G"), QStringLiteral("299.00")));
+    QVERIFY(ItemFile(*m_paths, QStringLiteral("音箱")).WriteItemPrice(QStringLiteral("漫步者 R101"), QStringLiteral("120")));
+
+    m_window = std::make_unique<MainWindow>(*m_paths, m_dir->path());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_grid = m_window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
+    QVERIFY(m_grid);
+    m_clerk = std::make_unique<ModalClerk>();
+}
+
+void TestSheetFilesWindow::cleanup()
+{
+    m_clerk.reset();
+    m_window.reset();
+    m_paths.reset();
+    m_dir.reset();
+}
+
+void TestSheetFilesWindow::writeCatalogue(const QStringList &basic, const QStringList &optional)
+{
+    const CategoryFile categories(*m_paths);
+    for (const QString &name : categories.ListCategories())
+        QVERIFY(categories.RemoveCategory(name));
+    for (const QString &name : basic)
+        QVERIFY(categories.WriteCategoryKind(name, CategoryKind::Basic));
+    for (const QString &name : optional)
+        QVERIFY(categories.WriteCategoryKind(name, CategoryKind::Optional));
+}
+
+int TestSheetFilesWindow::rowOf(const QString &category) const
+{
+    for (int row = 4; row < m_grid->rowCount(); ++row) {
+        if (m_grid->GetCellText(row, 0) == category)
+            return row;
+    }
+    return -1;
+}
+
+void TestSheetFilesWindow::pickModel(const QString &category, const QString &model)
+{
+    const int row = rowOf(category);
+    QVERIFY(row >= 0);
+    // one click opens the model cell's drop-down list
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QComboBox *combo = nullptr;
+    QTRY_VERIFY((combo = m_grid->viewport()->findChild<QComboBox *>()) && combo->view()->isVisible());
+    const int index = combo->findText(model);
+    QVERIFY2(index >= 0, qPrintable(model));
+    QAbstractItemView *list = combo->view();
+    const QRect entry = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!m_grid->viewport()->findChild<QComboBox *>());
+}
+
+void TestSheetFilesWindow::typeQuantity(const QString &category, const QString &quantity)
+{
+    const int row = rowOf(category);
+    QVERIFY(row >= 0);
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 3));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit *edit = nullptr;
+    QTRY_VERIFY((edit = m_grid->viewport()->findChild<QLineEdit *>()));
+    edit->selectAll();
+    QTest::keyClicks(edit, quantity);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!m_grid->viewport()->findChild<QLineEdit *>());
+}
+
+void TestSheetFilesWindow::save(const QString &name)
+{
+    m_clerk->answer<QFileDialog>([name](QFileDialog *dialog) { confirmName(dialog, name); });
+    m_window->OnSaveSheetLinkMouseDown();
+    QVERIFY(m_clerk->allAnswered());
+}
+
+void TestSheetFilesWindow::load(const QString &name)
+{
+    m_clerk->answer<QFileDialog>([name](QFileDialog *dialog) { confirmName(dialog, name); });
+    m_window->OnLoadSheetLinkMouseDown();
+    QVERIFY(m_clerk->allAnswered());
+}
+
+void TestSheetFilesWindow::savedSheetLoadsBackAndPrices()
+{
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
+    typeQuantity(QStringLiteral("音箱"), QStringLiteral("2"));
+    m_grid->SetCellText(0, 1, 1, QStringLiteral("张三"));
+    m_grid->SetCellText(1, 3, 1, QStringLiteral("2020年1月2日"));
+    QCOMPARE(totalText(), QStringLiteral("1239.50"));
+    const QStringList saved = cellTexts(m_grid);
+    const SheetContent savedContent = m_grid->sheetContent();
+
+    // a name typed without an extension gets ".pz"
+    save(m_dir->filePath(QStringLiteral("报价单")));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("报价单.pz"))));
+
+    // another day, another model, a fresh body: none of it survives the load
+    m_grid->SetCellText(1, 3, 1, QStringLiteral("2026年12月14日"));
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i7-12700"));
+    const QString labelBeforeLoad = labelText();
+    m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->setText(QStringLiteral("另一家公司"));
+
+    load(m_dir->filePath(QStringLiteral("报价单.pz")));
+    QCOMPARE(cellTexts(m_grid), saved);
+    QCOMPARE(m_grid->GetCellText(rowOf(QStringLiteral("CPU")), 4), QStringLiteral("999.50"));
+    QCOMPARE(m_grid->displayText(rowOf(QStringLiteral("CPU")), 2), QStringLiteral("999.50"));
+    QVERIFY(m_grid->sheetContent() == savedContent);
+    QVERIFY(m_clerk->messages.isEmpty());
+    // the load touches nothing outside the grid
+    QCOMPARE(labelText(), labelBeforeLoad);
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->text(), QStringLiteral("另一家公司"));
+
+    // the loaded sheet prices, recalculates and totals like a built one
+    pickModel(QStringLiteral("内存"), QStringLiteral("金士顿 16G"));
+    QCOMPARE(m_grid->GetCellText(rowOf(QStringLiteral("内存")), 4), QStringLiteral("299.00"));
+    QCOMPARE(totalText(), QStringLiteral("1538.50"));
+    QCOMPARE(labelText(), QStringLiteral("1538.50 元"));
+    typeQuantity(QStringLiteral("CPU"), QStringLiteral("3"));
+    QCOMPARE(totalText(), QStringLiteral("3537.50"));
+    QCOMPARE(labelText(), QStringLiteral("3537.50 元"));
+}
+
+void TestSheetFilesWindow::loadedSheetOfAnotherSizeTotals_data()
+{
+    QTest::addColumn<QStringList>("laterBasic");
+    QTest::newRow("the file has fewer rows than the sheet")
+        << QStringList{ QStringLiteral("CPU"), QStringLiteral("内存"), QStringLiteral("主板"), QStringLiteral("硬盘") };
+    QTest::newRow("the file has more rows than the sheet") << QStringList{ QStringLiteral("CPU") };
+}
+
+void TestSheetFilesWindow::loadedSheetOfAnotherSizeTotals()
+{
+    QFETCH(QStringList, laterBasic);
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i7-12700"));
+    save(m_dir->filePath(QStringLiteral("sheet.pz")));
+    const int savedRows = m_grid->rowCount();
+
+    writeCatalogue(laterBasic, {});
+    m_window->RebuildSheetBody();
+    QVERIFY(m_grid->rowCount() != savedRows);
+
+    load(m_dir->filePath(QStringLiteral("sheet.pz")));
+    QCOMPARE(m_grid->rowCount(), savedRows);
+    QCOMPARE(totalText(), QStringLiteral("1899.00"));
+
+    // the total goes into the loaded sheet's own last row, and only the loaded rows count
+    pickModel(QStringLiteral("内存"), QStringLiteral("金士顿 16G"));
+    QCOMPARE(totalText(), QStringLiteral("2198.00"));
+    QCOMPARE(labelText(), QStringLiteral("2198.00 元"));
+    pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
+    QCOMPARE(totalText(), QStringLiteral("2318.00"));
+}
+
+void TestSheetFilesWindow::cancelledDialogChangesNothing_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("save") << true;
+    QTest::newRow("load") << false;
+}
+
+void TestSheetFilesWindow::cancelledDialogChangesNothing()
+{
+    QFETCH(bool, saving);
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    const SheetContent before = m_grid->sheetContent();
+    const QString label = labelText();
+    const QString company = m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->text();
+
+    m_clerk->answer<QFileDialog>(cancel);
+    if (saving)
+        m_window->OnSaveSheetLinkMouseDown();
+    else
+        m_window->OnLoadSheetLinkMouseDown();
+
+    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_grid->sheetContent() == before);
+    QCOMPARE(labelText(), label);
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->text(), company);
+    QVERIFY(m_clerk->messages.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.pz") }, QDir::Files), QStringList());
+}
+
+void TestSheetFilesWindow::saveAsksBeforeReplacing()
+{
+    const QString fileName = m_dir->filePath(QStringLiteral("sheet.pz"));
+    save(fileName);
+    const QByteArray first = fileBytes(fileName);
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+
+    // the clerk says no: the dialog stays, he cancels it, the file is as it was
+    m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
+    m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
+    m_clerk->answer<QFileDialog>(cancel);
+    m_window->OnSaveSheetLinkMouseDown();
+    QVERIFY(m_clerk->allAnswered());
+    QCOMPARE(fileBytes(fileName), first);
+
+    // the clerk says yes: the file holds the sheet as it is now
+    m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
+    m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    m_window->OnSaveSheetLinkMouseDown();
+    QVERIFY(m_clerk->allAnswered());
+    QString error;
+    const std::optional<SheetContent> saved = SheetFile::read(fileName, error);
+    QVERIFY2(saved, qPrintable(error));
+    QVERIFY(*saved == m_grid->sheetContent());
+    QVERIFY(m_clerk->messages.isEmpty());
+}
+
+void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const SheetContent sheet = [] {
+        SheetContent content;
+        content.rows = { { QStringLiteral("a"), QStringLiteral("b") } };
+        content.columns = { {}, {} };
+        return content;
+    }();
+    const QByteArray valid = SheetFile::toJson(sheet);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("[装机单]\nCPU=i5\n");
+    QTest::newRow("truncated") << valid.left(valid.size() - 10);
+    QTest::newRow("unknown version") << QByteArray(valid).replace("\"version\": 1", "\"version\": 99");
+    QTest::newRow("merge out of range")
+        << QByteArray(valid).replace("\"merges\": [\n    ]",
+                                     "\"merges\": [{\"row\": 0, \"firstColumn\": 0, \"lastColumn\": 2}]");
+}
+
+void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
+{
+    QFETCH(QByteArray, bytes);
+    const QString fileName = m_dir->filePath(QStringLiteral("bad.pz"));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QString error;
+    QVERIFY(!SheetFile::read(fileName, error));
+
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    const SheetContent before = m_grid->sheetContent();
+    const QString label = labelText();
+
+    load(fileName);
+    QCOMPARE(m_clerk->messages, QStringList{ QStringLiteral("配置文件读入失败：") + fileName });
+    QVERIFY(m_grid->sheetContent() == before);
+    QCOMPARE(labelText(), label);
+    // the sheet still prices
+    pickModel(QStringLiteral("内存"), QStringLiteral("金士顿 16G"));
+    QCOMPARE(totalText(), QStringLiteral("1298.50"));
+}
+
+void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("sheetTooLarge");
+    // permission bits do not stop root, who runs these tests: the targets fail for every user
+    QTest::newRow("directory that does not exist") << QStringLiteral("missing/sheet.pz") << false;
+    QTest::newRow("parent is a file") << QStringLiteral("old.pz/sheet.pz") << false;
+    QTest::newRow("sheet the format cannot hold") << QStringLiteral("old.pz") << true;
+}
+
+void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, sheetTooLarge);
+    const QString oldFile = m_dir->filePath(QStringLiteral("old.pz"));
+    save(oldFile);
+    const QByteArray old = fileBytes(oldFile);
+    QVERIFY(!old.isEmpty());
+
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    if (sheetTooLarge)
+        m_grid->SetCellText(0, 1, 1, QString(SheetFile::MaxCellTextLength + 1, u'张'));
+    const QString fileName = m_dir->filePath(target);
+    m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
+    if (QFile::exists(fileName))
+        m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    m_window->OnSaveSheetLinkMouseDown();
+
+    QVERIFY(m_clerk->allAnswered());
+    QCOMPARE(m_clerk->messages, QStringList{ QStringLiteral("配置文件保存失败：") + fileName });
+    QCOMPARE(fileBytes(oldFile), old);
+    // nothing else was left behind, no directory and no temporary file
+    QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    entries.removeIf([](const QString &entry) { return entry.endsWith(QStringLiteral(".ini")); });
+    QCOMPARE(entries, QStringList{ QStringLiteral("old.pz") });
+}
+
+void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::newRow("company as at start-up") << QStringLiteral("澄岭电脑科技");
+    QTest::newRow("company changed before printing") << QStringLiteral("华强北装机城");
+    QTest::newRow("no company") << QString();
+}
+
+void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
+{
+    QFETCH(QString, company);
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
+    m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->setText(company);
+
+    const QString pdf = m_dir->filePath(QStringLiteral("printout.pdf"));
+    QPageLayout layout;
+    m_clerk->answer<QPrintPreviewDialog>([pdf, &layout](QPrintPreviewDialog *preview) {
+        QPrinter *printer = preview->printer();
+        layout = printer->pageLayout();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        preview->findChild<QPrintPreviewWidget *>()->print();
+        preview->accept();
+    });
+    m_window->OnPrintSheetLinkMouseDown();
+    QVERIFY(m_clerk->allAnswered());
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+    QVERIFY(pdftotext.waitForFinished());
+    QCOMPARE(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    // the title stands above the sheet, whose first cell is the customer label
+    QCOMPARE(lines.first(), company.isEmpty() ? QStringLiteral("客户名称：") : company);
+    for (const QString &cell : { QStringLiteral("开单日期："), QStringLiteral("产品规格型号"), QStringLiteral("装机基本配件"),
+                                 QStringLiteral("i5-12400"), QStringLiteral("999.50"), QStringLiteral("漫步者 R101"),
+                                 QStringLiteral("120.00"), QStringLiteral("用户可选配件"),
+                                 QStringLiteral("装机费用总计（单位：元）"), QStringLiteral("1119.50") })
+        QVERIFY2(text.contains(cell), qPrintable(cell));
+}
+
+QTEST_MAIN(TestSheetFilesWindow)
+#include "tst_sheet_files_window.moc"

@@ -1,0 +1,80 @@
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include "sheet_grid.h"
+
+// The grid on its own: what stays in view while the sheet scrolls.
+class tst_SheetGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixedRowsAndColumnStayInView();
+};
+
+void tst_SheetGrid::fixedRowsAndColumnStayInView()
+{
+    SheetGrid grid;
+    grid.resize(470, 436);
+    grid.setColumnCount(5);
+    grid.setRowCount(60);
+    grid.setFixedRowCount(4);
+    grid.setFixedColumnCount(1);
+    for (int row = 0; row < 60; ++row) {
+        for (int column = 0; column < 5; ++column)
+            grid.SetCellText(row, column, 1, QStringLiteral("%1,%2").arg(row).arg(column));
+    }
+    grid.MergeRange(0, 3, 4);
+    grid.SetColumnKind(2, ColumnKind::Number);
+    for (int column = 0; column < 5; ++column)
+        grid.SetColumnWidth(column, 150); // wider than the grid: it scrolls both ways
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(grid.verticalScrollBar()->value() > 20);
+
+    // what the clerk sees at a point of the grid: the cell of the topmost view there
+    const auto cellAt = [&grid](QPoint point) {
+        QWidget *child = grid.childAt(point);
+        auto *view = child ? qobject_cast<QTableView *>(child->parentWidget()) : nullptr;
+        if (!view)
+            return QModelIndex();
+        return view->indexAt(view->viewport()->mapFrom(&grid, point));
+    };
+    const int rowHeight = grid.rowHeight(0);
+    const int top = grid.viewport()->y();
+    const int left = grid.viewport()->x();
+
+    const QModelIndex corner = cellAt(QPoint(left + 10, top + 10));
+    QCOMPARE(corner.row(), 0);
+    QCOMPARE(corner.column(), 0);
+
+    const QModelIndex title = cellAt(QPoint(left + 160, top + 3 * rowHeight + 10)); // the title row, scrolled sideways
+    QCOMPARE(title.row(), 3);
+    QVERIFY(title.column() >= 1);
+
+    const QModelIndex category = cellAt(QPoint(left + 10, top + 6 * rowHeight)); // the fixed column, scrolled down
+    QVERIFY(category.row() > 20);
+    QCOMPARE(category.column(), 0);
+
+    const QModelIndex body = cellAt(QPoint(left + 200, top + 6 * rowHeight));
+    QVERIFY(body.row() > 20);
+    QVERIFY(body.column() >= 1);
+
+    // the merged header cell is merged in view too
+    auto *frozenRows = qobject_cast<QTableView *>(grid.childAt(QPoint(left + 200, top + 10))->parentWidget());
+    QVERIFY(frozenRows);
+    QCOMPARE(frozenRows->columnSpan(0, 3), 2);
+
+    // moving up into a row under the fixed rows brings it out below them
+    grid.setCurrentCell(10, 2);
+    QCOMPARE(grid.rowViewportPosition(10), 4 * rowHeight);
+}
+
+QTEST_MAIN(tst_SheetGrid)
+#include "tst_sheet_grid.moc"
