@@ -1,22 +1,27 @@
 #include <memory>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
-#include "catalogue_fixture.h"
 #include "category_window.h"
 #include "clerk.h"
+#include "file_bytes.h"
 #include "message_box_catcher.h"
+#include "test_catalogue.h"
+#include "unwritable_directory.h"
 #include "window_checks.h"
 
+using namespace FileBytes;
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString refusal = u"请正确填写分类!"_s;
-const QStringList categoryLines = { u"[硬盘]"_s, u"必选=真"_s, u"[]"_s, u"必选=真"_s, u"[CPU]"_s, u"必选=假"_s };
+const QString categories = u"[硬盘]\n必选=真\n[]\n必选=真\n[CPU]\n必选=假\n"_s;
+const QStringList listed = { u"硬盘"_s, u"CPU"_s };
 } // namespace
 
 class TestCategoryWindow final : public QObject
@@ -60,17 +65,18 @@ private:
     QPushButton *saveButton() const { return control<QPushButton>(u"saveCategoryButton"_s); }
     QPushButton *deleteButton() const { return control<QPushButton>(u"deleteCategoryButton"_s); }
     QStringList entries() const;
+    QByteArray categoryFile() const { return readBytes(m_catalogue->paths().categoryFilePath); }
 
-    std::unique_ptr<CatalogueFixture> m_catalogue;
+    std::unique_ptr<TestCatalogue> m_catalogue;
     std::unique_ptr<MessageBoxCatcher> m_messages;
     std::unique_ptr<CategoryWindow> m_window;
 };
 
 void TestCategoryWindow::init()
 {
-    m_catalogue = std::make_unique<CatalogueFixture>();
+    m_catalogue = std::make_unique<TestCatalogue>();
+    m_catalogue->writeCategories(categories);
     m_messages = std::make_unique<MessageBoxCatcher>();
-    m_catalogue->writeFile(u"fenlei.ini"_s, categoryLines);
     openWindow();
 }
 
@@ -108,7 +114,7 @@ QStringList TestCategoryWindow::entries() const
 
 void TestCategoryWindow::opensWithTheCategoriesOfTheFile()
 {
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(entries(), listed);
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(nameEdit()->text(), QString());
     QVERIFY(basicRadio()->isChecked());
@@ -137,8 +143,9 @@ void TestCategoryWindow::layout_data()
     QTest::newRow("kind group") << u"kindGroup"_s << QRect(144, 118, 216, 48) << u"所属类型"_s;
     QTest::newRow("basic") << u"basicRadio"_s << QRect(152, 142, 96, 18) << u"装机基本配件"_s;
     QTest::newRow("optional") << u"optionalRadio"_s << QRect(256, 142, 96, 18) << u"用户可选配件"_s;
-    QTest::newRow("save") << u"saveCategoryButton"_s << QRect(143, 175, 100, 30) << u"保存"_s;
-    QTest::newRow("delete") << u"deleteCategoryButton"_s << QRect(259, 175, 100, 30) << u"删除选中的分类"_s;
+    QTest::newRow("save, in the group") << u"saveCategoryButton"_s << QRect(143, 175, 100, 30) << u"保存"_s;
+    QTest::newRow("delete, on the window") << u"deleteCategoryButton"_s << QRect(259, 175, 100, 30)
+                                           << u"删除选中的分类"_s;
 }
 
 void TestCategoryWindow::layout()
@@ -160,15 +167,14 @@ void TestCategoryWindow::saveWithEmptyNameShowsMessageAndWritesNothing()
 {
     clerk::pick(list(), u"CPU"_s);
     clerk::type(nameEdit(), QString());
-    const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
+    const QByteArray before = categoryFile();
 
     clerk::click(saveButton());
 
     QCOMPARE(m_messages->texts(), QStringList({ refusal }));
-    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
-    QCOMPARE(list()->currentItem()->text(), u"CPU"_s);
-    QVERIFY(list()->currentItem()->isSelected());
+    QCOMPARE(categoryFile(), before);
+    QCOMPARE(entries(), listed);
+    QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>({ list()->item(1) }));
 }
 
 void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile_data()
@@ -187,6 +193,7 @@ void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile_data()
     QTest::newRow("bar") << u"CPU|GPU"_s;
     QTest::newRow("device name") << u"CON"_s;
     QTest::newRow("device name, lower case") << u"com1"_s;
+    QTest::newRow("device name before a dot") << u"nul.硬盘"_s;
     QTest::newRow("printer port") << u"LPT9"_s;
     QTest::newRow("the category file") << u"fenlei"_s;
     QTest::newRow("the category file, other case") << u"FenLei"_s;
@@ -195,17 +202,15 @@ void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile_data()
 void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile()
 {
     QFETCH(QString, name);
-    const QStringList filesBefore = m_catalogue->fileNames();
-    const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
+    const auto before = snapshot(m_catalogue->directory());
 
     clerk::type(nameEdit(), name);
     QCOMPARE(nameEdit()->text(), name);
     clerk::click(saveButton());
 
     QCOMPARE(m_messages->texts(), QStringList({ refusal }));
-    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
-    QCOMPARE(m_catalogue->fileNames(), filesBefore);
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(snapshot(m_catalogue->directory()), before);
+    QCOMPARE(entries(), listed);
 }
 
 void TestCategoryWindow::saveAddsNewCategoryWithItsKind_data()
@@ -231,14 +236,14 @@ void TestCategoryWindow::saveAddsNewCategoryWithItsKind()
     clerk::click(saveButton());
 
     QCOMPARE(m_messages->texts(), QStringList());
-    QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), categoryLines + QStringList({ u'[' + name + u']', u"必选="_s + storedKind }));
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s, name }));
+    QCOMPARE(categoryFile(), TestCatalogue::bytesOf(categories + u'[' + name + u"]\n必选="_s + storedKind + u'\n'));
+    QCOMPARE(entries(), listed + QStringList({ name }));
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(nameEdit()->text(), name);
     QCOMPARE(basicRadio()->isChecked(), basic);
     QCOMPARE(optionalRadio()->isChecked(), !basic);
 
-    clerk::pick(list(), u"硬盘"_s);
+    clerk::pick(list(), basic ? u"CPU"_s : u"硬盘"_s);
     clerk::pick(list(), name);
     QCOMPARE(basicRadio()->isChecked(), basic);
     QCOMPARE(optionalRadio()->isChecked(), !basic);
@@ -246,14 +251,14 @@ void TestCategoryWindow::saveAddsNewCategoryWithItsKind()
 
 void TestCategoryWindow::firstSaveCreatesTheCategoryFile()
 {
-    QVERIFY(QFile::remove(m_catalogue->filePath(u"fenlei.ini"_s)));
+    QVERIFY(QFile::remove(m_catalogue->paths().categoryFilePath));
     openWindow();
     QCOMPARE(entries(), QStringList());
 
     clerk::type(nameEdit(), u"硬盘"_s);
     clerk::click(saveButton());
 
-    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), gb18030Lines({ u"[硬盘]"_s, u"必选=真"_s }));
+    QCOMPARE(categoryFile(), TestCatalogue::bytesOf(u"[硬盘]\n必选=真\n"_s));
     QCOMPARE(entries(), QStringList({ u"硬盘"_s }));
 }
 
@@ -264,9 +269,8 @@ void TestCategoryWindow::saveOfExistingCategoryChangesOnlyItsKind()
     clerk::click(optionalRadio());
     clerk::click(saveButton());
 
-    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s),
-             gb18030Lines({ u"[硬盘]"_s, u"必选=假"_s, u"[]"_s, u"必选=真"_s, u"[CPU]"_s, u"必选=假"_s }));
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(categoryFile(), TestCatalogue::bytesOf(u"[硬盘]\n必选=假\n[]\n必选=真\n[CPU]\n必选=假\n"_s));
+    QCOMPARE(entries(), listed);
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(nameEdit()->text(), u"硬盘"_s);
     QVERIFY(optionalRadio()->isChecked());
@@ -275,21 +279,21 @@ void TestCategoryWindow::saveOfExistingCategoryChangesOnlyItsKind()
 
 void TestCategoryWindow::selectingAnEntryShowsItsKind_data()
 {
-    QTest::addColumn<QStringList>("section");
+    QTest::addColumn<QString>("section");
     QTest::addColumn<bool>("basic");
 
-    QTest::newRow("真") << QStringList({ u"必选=真"_s }) << true;
-    QTest::newRow("假") << QStringList({ u"必选=假"_s }) << false;
-    QTest::newRow("another text") << QStringList({ u"必选=是"_s }) << false;
-    QTest::newRow("empty value") << QStringList({ u"必选="_s }) << false;
-    QTest::newRow("no key") << QStringList() << false;
+    QTest::newRow("真") << u"必选=真\n"_s << true;
+    QTest::newRow("假") << u"必选=假\n"_s << false;
+    QTest::newRow("another text") << u"必选=是\n"_s << false;
+    QTest::newRow("empty value") << u"必选=\n"_s << false;
+    QTest::newRow("no key") << QString() << false;
 }
 
 void TestCategoryWindow::selectingAnEntryShowsItsKind()
 {
-    QFETCH(QStringList, section);
+    QFETCH(QString, section);
     QFETCH(bool, basic);
-    m_catalogue->writeFile(u"fenlei.ini"_s, categoryLines + QStringList({ u"[显卡]"_s }) + section);
+    m_catalogue->writeCategories(categories + u"[显卡]\n"_s + section);
     openWindow();
 
     // from the other kind first, so that both radio buttons have to change
@@ -304,23 +308,24 @@ void TestCategoryWindow::selectingAnEntryShowsItsKind()
 
 void TestCategoryWindow::deleteRemovesTheSelectedCategoryNotTheTypedOne()
 {
-    m_catalogue->writeFile(u"CPU.ini"_s, { u"[i5 12400]"_s, u"价格=999"_s });
-    const QByteArray items = m_catalogue->bytes(u"CPU.ini"_s);
+    m_catalogue->write(u"CPU"_s, u"[i5 12400]\n价格=999\n"_s);
+    const QString itemFile = m_catalogue->paths().ItemFilePath(u"CPU"_s);
+    const QByteArray items = readBytes(itemFile);
 
     clerk::pick(list(), u"CPU"_s);
     clerk::type(nameEdit(), u"硬盘"_s);
     clerk::click(deleteButton());
 
     QCOMPARE(entries(), QStringList({ u"硬盘"_s }));
-    QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), QStringList({ u"[硬盘]"_s, u"必选=真"_s, u"[]"_s, u"必选=真"_s }));
-    QCOMPARE(m_catalogue->bytes(u"CPU.ini"_s), items);
+    QCOMPARE(categoryFile(), TestCatalogue::bytesOf(u"[硬盘]\n必选=真\n[]\n必选=真\n"_s));
+    QCOMPARE(readBytes(itemFile), items);
     QCOMPARE(nameEdit()->text(), u"CPU"_s);
     QVERIFY(optionalRadio()->isChecked());
 
     // saving at once brings the category back, with the kind the radio buttons show
     clerk::click(saveButton());
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
-    QCOMPARE(m_catalogue->lines(u"fenlei.ini"_s), categoryLines);
+    QCOMPARE(entries(), listed);
+    QCOMPARE(categoryFile(), TestCatalogue::bytesOf(categories));
 }
 
 void TestCategoryWindow::deleteWithNothingSelectedRemovesNoListedCategory()
@@ -329,28 +334,27 @@ void TestCategoryWindow::deleteWithNothingSelectedRemovesNoListedCategory()
     clerk::click(deleteButton());
 
     QCOMPARE(nameEdit()->text(), QString());
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
-    const QStringList lines = m_catalogue->lines(u"fenlei.ini"_s);
-    QVERIFY(lines.contains(u"[硬盘]"_s));
-    QVERIFY(lines.contains(u"[CPU]"_s));
+    QCOMPARE(entries(), listed);
+    QCOMPARE(categoryFile(), TestCatalogue::bytesOf(categories));
 }
 
 void TestCategoryWindow::failedWritesShowWhatTheFileHolds()
 {
-    const QByteArray before = m_catalogue->bytes(u"fenlei.ini"_s);
-    if (!m_catalogue->makeUnwritable())
+    const QByteArray before = categoryFile();
+    const UnwritableDirectory unwritable(m_catalogue->directory());
+    if (!unwritable.isUnwritable())
         QSKIP("the program directory cannot be made unwritable here");
 
     clerk::type(nameEdit(), u"主板"_s);
     clerk::click(saveButton());
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(entries(), listed);
 
     clerk::pick(list(), u"CPU"_s);
     clerk::click(deleteButton());
-    QCOMPARE(entries(), QStringList({ u"硬盘"_s, u"CPU"_s }));
+    QCOMPARE(entries(), listed);
 
-    QCOMPARE(m_catalogue->bytes(u"fenlei.ini"_s), before);
-    QCOMPARE(m_catalogue->fileNames(), QStringList({ u"fenlei.ini"_s }));
+    QCOMPARE(categoryFile(), before);
+    QCOMPARE(QDir(m_catalogue->directory()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"fenlei.ini"_s }));
 }
 
 QTEST_MAIN(TestCategoryWindow)

@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 
 #include <QComboBox>
@@ -6,19 +7,21 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "catalogue_fixture.h"
 #include "clerk.h"
+#include "file_bytes.h"
 #include "item_window.h"
 #include "list_controls.h"
 #include "message_box_catcher.h"
+#include "test_catalogue.h"
+#include "unwritable_directory.h"
 #include "window_checks.h"
 
+using namespace FileBytes;
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString incomplete = u"请选择正确的硬件类型，并填写完整各项内容。"_s;
-const QStringList diskLines = { u"[希捷 1TB]"_s, u"价格=399"_s, u"[西数 2TB]"_s, u"价格=499"_s,
-                                u"[东芝 4TB]"_s, u"价格=899"_s };
+const QString diskItems = u"[希捷 1TB]\n价格=399\n[西数 2TB]\n价格=499\n[东芝 4TB]\n价格=899\n"_s;
 const QStringList disks = { u"希捷 1TB"_s, u"西数 2TB"_s, u"东芝 4TB"_s };
 } // namespace
 
@@ -65,21 +68,20 @@ private:
     QPushButton *saveButton() const { return control<QPushButton>(u"saveItemButton"_s); }
     QPushButton *deleteButton() const { return control<QPushButton>(u"deleteItemButton"_s); }
     QStringList entries() const;
-    // every file of the program directory with its bytes
-    QMap<QString, QByteArray> files() const;
+    QByteArray itemFile(const QString &category) const { return readBytes(m_catalogue->paths().ItemFilePath(category)); }
+    std::map<QString, QByteArray> files() const { return snapshot(m_catalogue->directory()); }
 
-    std::unique_ptr<CatalogueFixture> m_catalogue;
+    std::unique_ptr<TestCatalogue> m_catalogue;
     std::unique_ptr<MessageBoxCatcher> m_messages;
     std::unique_ptr<ItemWindow> m_window;
 };
 
 void TestItemWindow::init()
 {
-    m_catalogue = std::make_unique<CatalogueFixture>();
+    m_catalogue = std::make_unique<TestCatalogue>();
+    m_catalogue->writeCategories(u"[硬盘]\n必选=真\n[]\n必选=真\n[CPU]\n必选=假\n"_s);
+    m_catalogue->write(u"硬盘"_s, diskItems);
     m_messages = std::make_unique<MessageBoxCatcher>();
-    m_catalogue->writeFile(u"fenlei.ini"_s,
-                           { u"[硬盘]"_s, u"必选=真"_s, u"[]"_s, u"必选=真"_s, u"[CPU]"_s, u"必选=假"_s });
-    m_catalogue->writeFile(u"硬盘.ini"_s, diskLines);
     openWindow();
 }
 
@@ -113,15 +115,6 @@ QStringList TestItemWindow::entries() const
     for (int row = 0; row < list()->count(); ++row)
         texts << list()->item(row)->text();
     return texts;
-}
-
-QMap<QString, QByteArray> TestItemWindow::files() const
-{
-    QMap<QString, QByteArray> contents;
-    const QStringList names = m_catalogue->fileNames();
-    for (const QString &name : names)
-        contents.insert(name, m_catalogue->bytes(name));
-    return contents;
 }
 
 void TestItemWindow::opensWithTheCategoriesAndNothingChosen()
@@ -215,9 +208,9 @@ void TestItemWindow::pickingAnotherCategoryKeepsTheEditBoxes()
     QCOMPARE(priceEdit()->text(), u"399"_s);
 
     clerk::click(saveButton());
-    QCOMPARE(m_catalogue->bytes(u"CPU.ini"_s), gb18030Lines({ u"[希捷 1TB]"_s, u"价格=399"_s }));
+    QCOMPARE(itemFile(u"CPU"_s), TestCatalogue::bytesOf(u"[希捷 1TB]\n价格=399\n"_s));
     QCOMPARE(entries(), QStringList({ u"希捷 1TB"_s }));
-    QCOMPARE(m_catalogue->lines(u"硬盘.ini"_s), diskLines);
+    QCOMPARE(itemFile(u"硬盘"_s), TestCatalogue::bytesOf(diskItems));
 }
 
 void TestItemWindow::incompleteSaveShowsMessageAndWritesNothing_data()
@@ -236,7 +229,7 @@ void TestItemWindow::incompleteSaveShowsMessageAndWritesNothing()
     QFETCH(bool, chooseCategory);
     QFETCH(QString, name);
     QFETCH(QString, price);
-    const QMap<QString, QByteArray> before = files();
+    const auto before = files();
 
     if (chooseCategory)
         clerk::choose(combo(), u"硬盘"_s);
@@ -259,9 +252,8 @@ void TestItemWindow::saveOfListedItemChangesOnlyItsPrice()
     clerk::click(saveButton());
 
     QCOMPARE(m_messages->texts(), QStringList());
-    QCOMPARE(m_catalogue->bytes(u"硬盘.ini"_s),
-             gb18030Lines({ u"[希捷 1TB]"_s, u"价格=399"_s, u"[西数 2TB]"_s, u"价格=459.50"_s, u"[东芝 4TB]"_s,
-                            u"价格=899"_s }));
+    QCOMPARE(itemFile(u"硬盘"_s),
+             TestCatalogue::bytesOf(u"[希捷 1TB]\n价格=399\n[西数 2TB]\n价格=459.50\n[东芝 4TB]\n价格=899\n"_s));
     QCOMPARE(entries(), disks);
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(nameEdit()->text(), u"西数 2TB"_s);
@@ -285,16 +277,16 @@ void TestItemWindow::firstSaveCreatesTheItemFile()
     clerk::type(priceEdit(), u"999.5"_s);
     clerk::click(saveButton());
 
-    QCOMPARE(m_catalogue->bytes(u"CPU.ini"_s), gb18030Lines({ u'[' + name + u']', u"价格=999.5"_s }));
+    QCOMPARE(itemFile(u"CPU"_s), TestCatalogue::bytesOf(u'[' + name + u"]\n价格=999.5\n"_s));
     QCOMPARE(entries(), QStringList({ name }));
 }
 
 void TestItemWindow::saveForCategoryThatCannotNameAFileWritesNothing()
 {
     // a category file from elsewhere may hold a name that this program refuses to save
-    m_catalogue->writeFile(u"fenlei.ini"_s, { u"[fenlei]"_s, u"必选=真"_s, u"[../硬盘]"_s, u"必选=真"_s });
+    m_catalogue->writeCategories(u"[fenlei]\n必选=真\n[../硬盘]\n必选=真\n"_s);
     openWindow();
-    const QMap<QString, QByteArray> before = files();
+    const auto before = files();
 
     for (const QString &category : { u"fenlei"_s, u"../硬盘"_s }) {
         clerk::choose(combo(), category);
@@ -314,7 +306,7 @@ void TestItemWindow::deleteRemovesTheSelectedItemNotTheTypedOne()
     clerk::click(deleteButton());
 
     QCOMPARE(entries(), QStringList({ u"希捷 1TB"_s, u"西数 2TB"_s }));
-    QCOMPARE(m_catalogue->lines(u"硬盘.ini"_s), diskLines.first(4));
+    QCOMPARE(itemFile(u"硬盘"_s), TestCatalogue::bytesOf(u"[希捷 1TB]\n价格=399\n[西数 2TB]\n价格=499\n"_s));
     QCOMPARE(nameEdit()->text(), u"希捷 1TB"_s);
     QCOMPARE(priceEdit()->text(), u"899"_s);
 
@@ -324,13 +316,12 @@ void TestItemWindow::deleteRemovesTheSelectedItemNotTheTypedOne()
     QCOMPARE(entries(), QStringList({ u"希捷 1TB"_s }));
     clerk::click(saveButton());
     QCOMPARE(entries(), QStringList({ u"希捷 1TB"_s, u"西数 2TB"_s }));
-    QCOMPARE(m_catalogue->lines(u"硬盘.ini"_s),
-             QStringList({ u"[希捷 1TB]"_s, u"价格=399"_s, u"[西数 2TB]"_s, u"价格=499"_s }));
+    QCOMPARE(itemFile(u"硬盘"_s), TestCatalogue::bytesOf(u"[希捷 1TB]\n价格=399\n[西数 2TB]\n价格=499\n"_s));
 }
 
 void TestItemWindow::deleteWithNothingSelectedChangesNoFile()
 {
-    const QMap<QString, QByteArray> before = files();
+    const auto before = files();
 
     clerk::click(deleteButton());
     QCOMPARE(files(), before);
@@ -370,8 +361,9 @@ void TestItemWindow::priceEditTakesOnlyADecimalNumber()
 
 void TestItemWindow::failedWritesShowWhatTheFileHolds()
 {
-    const QMap<QString, QByteArray> before = files();
-    if (!m_catalogue->makeUnwritable())
+    const auto before = files();
+    const UnwritableDirectory unwritable(m_catalogue->directory());
+    if (!unwritable.isUnwritable())
         QSKIP("the program directory cannot be made unwritable here");
 
     clerk::choose(combo(), u"硬盘"_s);
