@@ -1,5 +1,3 @@
-#include <memory>
-
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,11 +5,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "catalogue_window_fixture.h"
 #include "category_window.h"
 #include "clerk.h"
 #include "file_bytes.h"
-#include "message_box_catcher.h"
-#include "test_catalogue.h"
 #include "unwritable_directory.h"
 #include "window_checks.h"
 
@@ -24,7 +21,7 @@ const QString categories = u"[硬盘]\n必选=真\n[]\n必选=真\n[CPU]\n必选
 const QStringList listed = { u"硬盘"_s, u"CPU"_s };
 } // namespace
 
-class TestCategoryWindow final : public QObject
+class TestCategoryWindow final : public QObject, private CatalogueWindowFixture<CategoryWindow>
 {
     Q_OBJECT
 
@@ -55,61 +52,24 @@ private slots:
     void failedWritesShowWhatTheFileHolds();
 
 private:
-    void openWindow();
-    template <typename Control>
-    Control *control(const QString &name) const;
     QListWidget *list() const { return control<QListWidget>(u"categoryList"_s); }
     QLineEdit *nameEdit() const { return control<QLineEdit>(u"categoryNameEdit"_s); }
     QRadioButton *basicRadio() const { return control<QRadioButton>(u"basicRadio"_s); }
     QRadioButton *optionalRadio() const { return control<QRadioButton>(u"optionalRadio"_s); }
     QPushButton *saveButton() const { return control<QPushButton>(u"saveCategoryButton"_s); }
     QPushButton *deleteButton() const { return control<QPushButton>(u"deleteCategoryButton"_s); }
-    QStringList entries() const;
+    QStringList entries() const { return entriesOf(list()); }
     QByteArray categoryFile() const { return readBytes(m_catalogue->paths().categoryFilePath); }
-
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MessageBoxCatcher> m_messages;
-    std::unique_ptr<CategoryWindow> m_window;
 };
 
 void TestCategoryWindow::init()
 {
-    m_catalogue = std::make_unique<TestCatalogue>();
-    m_catalogue->writeCategories(categories);
-    m_messages = std::make_unique<MessageBoxCatcher>();
-    openWindow();
+    setUpCatalogue(categories);
 }
 
 void TestCategoryWindow::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_catalogue.reset();
-}
-
-void TestCategoryWindow::openWindow()
-{
-    m_window.reset();
-    m_window = std::make_unique<CategoryWindow>(m_catalogue->paths());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-template <typename Control>
-Control *TestCategoryWindow::control(const QString &name) const
-{
-    auto *found = m_window->findChild<Control *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-QStringList TestCategoryWindow::entries() const
-{
-    QStringList texts;
-    for (int row = 0; row < list()->count(); ++row)
-        texts << list()->item(row)->text();
-    return texts;
+    tearDownCatalogue();
 }
 
 void TestCategoryWindow::opensWithTheCategoriesOfTheFile()

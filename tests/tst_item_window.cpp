@@ -1,5 +1,4 @@
 #include <map>
-#include <memory>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,12 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "catalogue_window_fixture.h"
 #include "clerk.h"
 #include "file_bytes.h"
 #include "item_window.h"
 #include "list_controls.h"
-#include "message_box_catcher.h"
-#include "test_catalogue.h"
 #include "unwritable_directory.h"
 #include "window_checks.h"
 
@@ -25,7 +23,7 @@ const QString diskItems = u"[希捷 1TB]\n价格=399\n[西数 2TB]\n价格=499\n
 const QStringList disks = { u"希捷 1TB"_s, u"西数 2TB"_s, u"东芝 4TB"_s };
 } // namespace
 
-class TestItemWindow final : public QObject
+class TestItemWindow final : public QObject, private CatalogueWindowFixture<ItemWindow>
 {
     Q_OBJECT
 
@@ -58,63 +56,26 @@ private slots:
     void failedWritesShowWhatTheFileHolds();
 
 private:
-    void openWindow();
-    template <typename Control>
-    Control *control(const QString &name) const;
     QComboBox *combo() const { return control<QComboBox>(u"categoryCombo"_s); }
     QListWidget *list() const { return control<QListWidget>(u"itemList"_s); }
     QLineEdit *nameEdit() const { return control<QLineEdit>(u"itemNameEdit"_s); }
     QLineEdit *priceEdit() const { return control<QLineEdit>(u"priceEdit"_s); }
     QPushButton *saveButton() const { return control<QPushButton>(u"saveItemButton"_s); }
     QPushButton *deleteButton() const { return control<QPushButton>(u"deleteItemButton"_s); }
-    QStringList entries() const;
+    QStringList entries() const { return entriesOf(list()); }
     QByteArray itemFile(const QString &category) const { return readBytes(m_catalogue->paths().ItemFilePath(category)); }
     std::map<QString, QByteArray> files() const { return snapshot(m_catalogue->directory()); }
-
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MessageBoxCatcher> m_messages;
-    std::unique_ptr<ItemWindow> m_window;
 };
 
 void TestItemWindow::init()
 {
-    m_catalogue = std::make_unique<TestCatalogue>();
-    m_catalogue->writeCategories(u"[硬盘]\n必选=真\n[]\n必选=真\n[CPU]\n必选=假\n"_s);
+    setUpCatalogue(u"[硬盘]\n必选=真\n[]\n必选=真\n[CPU]\n必选=假\n"_s);
     m_catalogue->write(u"硬盘"_s, diskItems);
-    m_messages = std::make_unique<MessageBoxCatcher>();
-    openWindow();
 }
 
 void TestItemWindow::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_catalogue.reset();
-}
-
-void TestItemWindow::openWindow()
-{
-    m_window.reset();
-    m_window = std::make_unique<ItemWindow>(m_catalogue->paths());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-template <typename Control>
-Control *TestItemWindow::control(const QString &name) const
-{
-    auto *found = m_window->findChild<Control *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-QStringList TestItemWindow::entries() const
-{
-    QStringList texts;
-    for (int row = 0; row < list()->count(); ++row)
-        texts << list()->item(row)->text();
-    return texts;
+    tearDownCatalogue();
 }
 
 void TestItemWindow::opensWithTheCategoriesAndNothingChosen()

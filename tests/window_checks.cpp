@@ -4,9 +4,18 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 #include "clerk.h"
+
+QStringList entriesOf(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
 
 void verifySecondaryWindow(QDialog *window, const QString &title)
 {

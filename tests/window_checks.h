@@ -2,11 +2,26 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 class QDialog;
-class QWidget;
+class QListWidget;
 
-// Checks of what every secondary window shows the clerk, shared by the window tests.
+// What the window tests look at on a window, and the checks that every secondary window shares.
+
+// The control of that object name; the test program stops when the window has none.
+template <typename Control>
+Control *controlOf(const QWidget *window, const QString &name)
+{
+    auto *found = window->findChild<Control *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// The texts of the list's entries, in list order.
+QStringList entriesOf(const QListWidget *list);
 
 // Frameless, without a taskbar button, 380x250 at (50,50) with the title; Esc leaves it open, and its
 // close button, with a hand cursor over it, closes it.
