@@ -2,7 +2,8 @@
 
 // The window platform's operations on list boxes, combo boxes and radio buttons. Entries are counted
 // from 0; -1 stands for "nothing selected", and the text of an entry that does not exist, -1 included,
-// is the empty text. None of them raises a selection-changed event.
+// is the empty text. None of them raises the selectionChanged of a ListBox or ComboBox: that comes
+// from the clerk's picks alone.
 
 #include <QString>
 
