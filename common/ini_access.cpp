@@ -77,7 +77,7 @@ struct KeyLine
     qsizetype valueStart; // where the value's text begins in the line
 };
 
-// "key=value"; comments (";" or "#" first) and lines that begin like a section are no key lines.
+// "key=value", the key trimmed of surrounding blanks; comments (";" or "#" first) and lines that begin like a section are no key lines.
 std::optional<KeyLine> keyLine(QStringView line)
 {
     const qsizetype start = firstNonBlank(line);
@@ -86,10 +86,9 @@ std::optional<KeyLine> keyLine(QStringView line)
     const qsizetype equals = line.indexOf(u'=', start);
     if (equals < 0)
         return std::nullopt;
-    qsizetype valueStart = equals + 1;
-    while (valueStart < line.size() && isBlank(line[valueStart]))
-        ++valueStart;
-    return KeyLine { trimBlanks(line.sliced(start, equals - start)), trimBlanks(line.sliced(valueStart)), valueStart };
+    // the value is kept exactly: "真 " is not "真"
+    const qsizetype valueStart = equals + 1;
+    return KeyLine { trimBlanks(line.sliced(start, equals - start)), line.sliced(valueStart), valueStart };
 }
 
 enum class FileState { Read, Missing, Unreadable };

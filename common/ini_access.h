@@ -10,7 +10,9 @@
 //   to the last "]" of the line, kept exactly: blanks inside the brackets belong to the name, and a name
 //   may hold "]", "=", ";" or "#". Sections come back in file order; a name that stands more than once
 //   counts once, at its first place. The empty name "[]" is listed like any other.
-// - A key line is "key=value" (split at the first "="); key and value are trimmed of surrounding blanks.
+// - A key line is "key=value" (split at the first "="); the key is trimmed of surrounding blanks, the
+//   value is everything after the "=" exactly as it stands, blanks included (a value compared byte for
+//   byte, such as "真", must not match "真 ").
 //   Lines whose first non-blank character is ";" or "#" are comments; key lines above the first section
 //   belong to no section. Section names and keys are matched exactly, letter case included.
 // - Where a section or key stands more than once, a read takes the first value in file order and a
@@ -27,8 +29,7 @@
 //   section that is not there, or from a file that does not exist.
 // - A write that a read could not give back is refused (false, nothing written): a section, key or
 //   value holding a line break, a key with surrounding blanks, holding "=" or starting with ";", "#"
-//   or "[", and any text GB18030 cannot hold exactly (a lone surrogate). Surrounding blanks of a value
-//   are not kept, since reads trim them.
+//   or "[", and any text GB18030 cannot hold exactly (a lone surrogate).
 //
 // The text is always parsed after decoding, never as raw bytes: a GBK trail byte can equal "[", "]"
 // or "\".

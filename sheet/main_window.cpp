@@ -1,9 +1,13 @@
 #include "main_window.h"
 
+#include <QDir>
+#include <QUrl>
+
 #include "ui_main_window.h"
 
 #include "category_file.h"
 #include "item_file.h"
+#include "mouse_down_source.h"
 #include "program_paths.h"
 #include "sheet_layout.h"
 #include "window_platform.h"
@@ -26,6 +30,23 @@ constexpr int FormulaRight = Quantity;
 
 const QString yuanSuffix = QStringLiteral(" 元");
 
+constexpr QPoint windowPosition(50, 50);
+
+const QString sideBannerPage = QStringLiteral("ruangg/250x250.htm");
+const QString bottomBannerPage = QStringLiteral("ruangg/728X15.htm");
+
+// The web address the banner pages come from, ending in a slash: set when the program is built; left
+// empty, it is the program directory, where the build puts the shop's own pages.
+QString bannerBaseAddress(const QString &programDirectory)
+{
+    QString address = QStringLiteral(VORUZE_BANNER_BASE_ADDRESS);
+    if (address.isEmpty())
+        address = QUrl::fromLocalFile(QDir(programDirectory).absolutePath()).toString(QUrl::FullyEncoded);
+    if (!address.endsWith(u'/'))
+        address += u'/';
+    return address;
+}
+
 } // namespace
 
 MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWidget *parent)
@@ -33,13 +54,33 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    move(windowPosition);
     setFixedSize(size());
     SetWindowBackgroundPicture(this, QStringLiteral(":/pictures/main_background.bmp"));
 
-    connect(ui->rebuildSheetLink, &TextLink::mouseDown, this, &MainWindow::RebuildSheetBody);
+    const QString bannerBase = bannerBaseAddress(m_programDirectory);
+    ui->sideBannerView->setAddress(QUrl(bannerBase + sideBannerPage));
+    ui->bottomBannerView->setAddress(QUrl(bannerBase + bottomBannerPage));
+
+    connect(MouseDownSource::of(ui->titleCaption), &MouseDownSource::mouseDown, this,
+            &MainWindow::OnTitleCaptionMouseDown);
+    connect(ui->customerEdit, &QLineEdit::textChanged, this, &MainWindow::OnCustomerEditChanged);
+    connect(ui->phoneEdit, &QLineEdit::textChanged, this, &MainWindow::OnPhoneEditChanged);
+    connect(ui->addressEdit, &QLineEdit::textChanged, this, &MainWindow::OnAddressEditChanged);
+    connect(MouseDownSource::of(ui->sheetPanel), &MouseDownSource::mouseDown, this,
+            &MainWindow::OnSheetPanelMouseDown);
     connect(ui->sheetGrid, &SheetGrid::beginEdit, this, &MainWindow::OnSheetGridBeginEdit);
     connect(ui->sheetGrid, &SheetGrid::endEdit, this, &MainWindow::OnSheetGridEndEdit);
     connect(ui->sheetGrid, &QTableWidget::cellClicked, this, &MainWindow::OnSheetGridEvent0);
+    connect(ui->clerkEdit, &QLineEdit::textChanged, this, &MainWindow::OnClerkEditChanged);
+    connect(MouseDownSource::of(ui->promotionGroup), &MouseDownSource::mouseDown, this,
+            &MainWindow::OnPromotionGroupMouseDown);
+    connect(ui->rebuildSheetLink, &TextLink::mouseDown, this, &MainWindow::RebuildSheetBody);
+    connect(ui->saveSheetLink, &TextLink::mouseDown, this, &MainWindow::OnSaveSheetLinkMouseDown);
+    connect(ui->loadSheetLink, &TextLink::mouseDown, this, &MainWindow::OnLoadSheetLinkMouseDown);
+    connect(ui->printSheetLink, &TextLink::mouseDown, this, &MainWindow::OnPrintSheetLinkMouseDown);
+    connect(ui->companyEdit, &QLineEdit::textChanged, this, &MainWindow::OnCompanyEditChanged);
+    connect(ui->bottomBannerView, &BannerView::loadFinished, this, &MainWindow::OnBottomBannerViewEvent0);
 
     OnMainWindowCreated();
 }
@@ -209,4 +250,53 @@ void MainWindow::ShowGrandTotal()
     SheetGrid *grid = ui->sheetGrid;
     const QString total = grid->GetCellText(grid->GetRowCount() - 1, LineTotal);
     SetLabelCaption(ui->totalAmountLabel, total + yuanSuffix);
+}
+
+void MainWindow::OnCustomerEditChanged()
+{
+    CopyHeaderField(ui->customerEdit, HeaderField::Customer);
+}
+
+void MainWindow::OnPhoneEditChanged()
+{
+    CopyHeaderField(ui->phoneEdit, HeaderField::Phone);
+}
+
+void MainWindow::OnAddressEditChanged()
+{
+    CopyHeaderField(ui->addressEdit, HeaderField::Address);
+}
+
+void MainWindow::OnClerkEditChanged()
+{
+    CopyHeaderField(ui->clerkEdit, HeaderField::Clerk);
+}
+
+void MainWindow::OnCompanyEditChanged()
+{
+    CopyHeaderField(ui->companyEdit, HeaderField::Company);
+}
+
+// The box's whole text, exactly as it stands, replaces the cell's; of a merged cell only the first is
+// written.
+void MainWindow::CopyHeaderField(const QLineEdit *editBox, HeaderField field)
+{
+    const HeaderCell cell = headerValueCell(field);
+    ui->sheetGrid->SetCellText(cell.row, cell.column, 1, GetEditText(editBox));
+}
+
+void MainWindow::OnTitleCaptionMouseDown(int, int, int)
+{
+}
+
+void MainWindow::OnSheetPanelMouseDown(int, int, int)
+{
+}
+
+void MainWindow::OnPromotionGroupMouseDown(int, int, int)
+{
+}
+
+void MainWindow::OnBottomBannerViewEvent0()
+{
 }

@@ -7,15 +7,18 @@
 // grid's edit events: the model drop-down is filled from the row's item file before an edit, and after
 // it the unit price is looked up and the grand total shown. Nothing is cached: every list and price is
 // read from the catalogue files when it is needed, so the catalogue windows' changes reach the sheet
-// through those reads alone.
+// through those reads alone. The header edit boxes are copied whole into their header cells at every
+// change. The layout (the form) is fixed: nothing adds, moves or resizes a control at run time.
 
 #include <memory>
 
 #include <QWidget>
 
 #include "file_dialog.h"
+#include "sheet_layout.h"
 
 class ProgramPaths;
+class QLineEdit;
 
 namespace Ui {
 class MainWindow;
@@ -49,6 +52,19 @@ public:
     void OnCategoriesLinkMouseDown();
     void OnItemsLinkMouseDown();
 
+    // header fields
+    void OnCustomerEditChanged();
+    void OnPhoneEditChanged();
+    void OnAddressEditChanged();
+    void OnClerkEditChanged();
+    void OnCompanyEditChanged();
+
+    // bound by the layout, with nothing to do
+    void OnTitleCaptionMouseDown(int x, int y, int keyState);
+    void OnSheetPanelMouseDown(int x, int y, int keyState);
+    void OnPromotionGroupMouseDown(int x, int y, int keyState);
+    void OnBottomBannerViewEvent0();
+
 private:
     // the one file dialog of both sheet-file links; it has no place on the window
     FileDialog sheetFileDialog{ this, QStringLiteral("请输入配置名称："), QStringLiteral("配置名称(*.pz)|*.pz"),
@@ -60,6 +76,7 @@ private:
     void AppendTotalRow();
     void LookUpUnitPrice();
     void ShowGrandTotal();
+    void CopyHeaderField(const QLineEdit *editBox, HeaderField field);
 
     std::unique_ptr<Ui::MainWindow> ui;
     ProgramPaths &m_paths;

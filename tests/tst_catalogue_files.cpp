@@ -92,8 +92,9 @@ void tst_CatalogueFiles::categoryKind_data()
 
     QTest::newRow("真") << gb(u"[CPU]\r\n必选=真\r\n") << true;
     QTest::newRow("真 in GBK bytes") << QByteArray("[CPU]\r\n\xb1\xd8\xd1\xa1=\xd5\xe6\r\n") << true;
-    // blanks around a value are the file's spacing, not part of the value (as with Windows' own INI access)
-    QTest::newRow("blanks around 真") << gb(u"[CPU]\r\n必选 =  真 \t\r\n") << true;
+    QTest::newRow("blanks around the key only") << gb(u"[CPU]\r\n 必选 =真\r\n") << true;
+    QTest::newRow("blank after 真") << gb(u"[CPU]\r\n必选=真 \r\n") << false;
+    QTest::newRow("blank before 真") << gb(u"[CPU]\r\n必选= 真\r\n") << false;
     QTest::newRow("假") << gb(u"[CPU]\r\n必选=假\r\n") << false;
     QTest::newRow("真 twice") << gb(u"[CPU]\r\n必选=真真\r\n") << false;
     QTest::newRow("ideographic blank after 真") << gb(u"[CPU]\r\n必选=真　\r\n") << false;

@@ -136,10 +136,10 @@ void tst_IniAccess::readKey_data()
 
     QTest::newRow("GBK trail bytes in section, key and value")
         << QByteArray("[\x9b\x5d]\r\n\x8e\x5b=\x9c\x5c\x9b\x5d\r\n") << "沒" << "嶽" << "淺沒";
-    QTest::newRow("blanks around key and value are spacing")
-        << gb(u"[CPU]\r\n \t必选 =  真 \t\r\n") << "CPU" << "必选" << "真";
+    QTest::newRow("blanks around the key are spacing, around the value they are the value's")
+        << gb(u"[CPU]\r\n \t必选 =  真 \t\r\n") << "CPU" << "必选" << "  真 \t";
     QTest::newRow("ideographic blank is text") << gb(u"[CPU]\r\n必选=真　\r\n") << "CPU" << "必选" << "真　";
-    QTest::newRow("value keeps its = ; and #") << QByteArray("[a]\r\nk= x=1 ;# \r\n") << "a" << "k" << "x=1 ;#";
+    QTest::newRow("value keeps its = ; and #") << QByteArray("[a]\r\nk= x=1 ;# \r\n") << "a" << "k" << " x=1 ;# ";
     QTest::newRow("empty value is not the default") << QByteArray("[a]\r\nk=\r\n") << "a" << "k" << "";
     QTest::newRow("section named with blanks is another section")
         << QByteArray("[ a ]\r\nk=1\r\n[a]\r\nk=2\r\n") << " a " << "k" << "1";
@@ -188,9 +188,9 @@ void tst_IniAccess::writeKey_data()
         << QByteArray("[a]\nk=1\n") << "b" << "k" << "2" << QByteArray("[a]\nk=1\n[b]\nk=2\n");
     QTest::newRow("last line gets its line end before a new section")
         << QByteArray("[a]\r\nk=1") << "b" << "k" << "2" << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
-    QTest::newRow("changed value keeps the line's spacing and every other line")
+    QTest::newRow("changed value keeps the key's spacing and every other line")
         << gb(u"; 注释\r\n[a]\r\n  k = 1   \r\n\r\n[b]\r\nk=1\r\n") << "a" << "k" << "22"
-        << gb(u"; 注释\r\n[a]\r\n  k = 22\r\n\r\n[b]\r\nk=1\r\n");
+        << gb(u"; 注释\r\n[a]\r\n  k =22\r\n\r\n[b]\r\nk=1\r\n");
     QTest::newRow("changed value on a last line without line end")
         << QByteArray("[a]\nk=1") << "a" << "k" << "2" << QByteArray("[a]\nk=2");
     QTest::newRow("new key after the section's last key line")

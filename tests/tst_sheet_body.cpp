@@ -119,10 +119,9 @@ void tst_SheetBody::bodyFromCatalogue_data()
                                 << QStringList { basicGroup, u"CPU"_qs, u"内存"_qs, optionalGroup, totalCaption };
     QTest::newRow("only optional") << true << QStringLiteral("[音箱]\n必选=假\n[摄像头]\n")
                                    << QStringList { basicGroup, optionalGroup, u"音箱"_qs, u"摄像头"_qs, totalCaption };
-    // blanks around a value are the file's spacing; an ideographic blank is part of the value
     QTest::newRow("only exactly 真 is basic")
-        << true << QStringLiteral("[a]\n必选=真\u3000\n[b]\n必选= 真 \n[c]\n必选=True\n[d]\n必选=\n")
-        << QStringList { basicGroup, u"b"_qs, optionalGroup, u"a"_qs, u"c"_qs, u"d"_qs, totalCaption };
+        << true << QStringLiteral("[a]\n必选=真 \n[b]\n必选=真\n[c]\n必选= 真\n[d]\n必选=True\n[e]\n必选=\n")
+        << QStringList { basicGroup, u"b"_qs, optionalGroup, u"a"_qs, u"c"_qs, u"d"_qs, u"e"_qs, totalCaption };
     QTest::newRow("empty section name gets no row")
         << true << QStringLiteral("[硬盘]\n必选=真\n[]\n必选=真\n[CPU]\n必选=真\n")
         << QStringList { basicGroup, u"硬盘"_qs, u"CPU"_qs, optionalGroup, totalCaption };
