@@ -43,10 +43,14 @@ SheetGrid::SheetGrid(QWidget *parent)
     m_frozenColumns = createFrozenView();
     m_frozenRows = createFrozenView();
     m_frozenCorner = createFrozenView();
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenColumns->verticalScrollBar(),
-            &QScrollBar::setValue);
+    // each frozen view follows the grid along one axis, the corner along none; whatever else moves a
+    // frozen view (a cell scrolled into view, a row inserted) is put right at once
+    for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner }) {
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner })
             view->setColumnWidth(column, width);
@@ -75,6 +79,8 @@ QTableView *SheetGrid::createFrozenView()
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setFrameShape(QFrame::NoFrame);
     view->setWordWrap(false);
+    // a frozen view scrolls only along with the grid, never to show the current cell by itself
+    view->setAutoScroll(false);
     view->viewport()->installEventFilter(this);
     view->hide();
     return view;
@@ -145,8 +151,21 @@ void SheetGrid::updateGeometries()
     m_frozenColumns->raise();
     m_frozenRows->raise();
     m_frozenCorner->raise();
-    m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-    m_frozenColumns->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    alignFrozenViews();
+}
+
+void SheetGrid::alignFrozenViews()
+{
+    const auto align = [](QScrollBar *bar, int value) {
+        if (bar->value() != value)
+            bar->setValue(value);
+    };
+    align(m_frozenRows->horizontalScrollBar(), horizontalScrollBar()->value());
+    align(m_frozenRows->verticalScrollBar(), 0);
+    align(m_frozenColumns->horizontalScrollBar(), 0);
+    align(m_frozenColumns->verticalScrollBar(), verticalScrollBar()->value());
+    align(m_frozenCorner->horizontalScrollBar(), 0);
+    align(m_frozenCorner->verticalScrollBar(), 0);
 }
 
 void SheetGrid::scrollTo(const QModelIndex &index, ScrollHint hint)

@@ -118,6 +118,7 @@ private:
     QTableWidgetItem *cell(int row, int column);
     QTableView *createFrozenView();
     void syncFrozenViews();
+    void alignFrozenViews();
     int frozenHeight() const;
     int frozenWidth() const;
     bool namesCategory(int row) const;

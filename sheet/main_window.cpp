@@ -87,6 +87,8 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     connect(MouseDownSource::of(ui->promotionGroup), &MouseDownSource::mouseDown, this,
             &MainWindow::OnPromotionGroupMouseDown);
     connect(ui->rebuildSheetLink, &TextLink::mouseDown, this, &MainWindow::RebuildSheetBody);
+    connect(ui->categoriesLink, &TextLink::mouseDown, this, &MainWindow::OnCategoriesLinkMouseDown);
+    connect(ui->itemsLink, &TextLink::mouseDown, this, &MainWindow::OnItemsLinkMouseDown);
     connect(ui->saveSheetLink, &TextLink::mouseDown, this, &MainWindow::OnSaveSheetLinkMouseDown);
     connect(ui->loadSheetLink, &TextLink::mouseDown, this, &MainWindow::OnLoadSheetLinkMouseDown);
     connect(ui->printSheetLink, &TextLink::mouseDown, this, &MainWindow::OnPrintSheetLinkMouseDown);

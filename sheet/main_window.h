@@ -48,6 +48,10 @@ public:
     void OnLoadSheetLinkMouseDown();
     void OnPrintSheetLinkMouseDown();
 
+    // catalogue windows
+    void OnCategoriesLinkMouseDown();
+    void OnItemsLinkMouseDown();
+
     // header fields
     void OnCustomerEditChanged();
     void OnPhoneEditChanged();

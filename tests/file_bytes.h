@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringEncoder>
@@ -29,6 +33,18 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : noFile;
+}
+
+// Every file under a directory with its bytes.
+inline std::map<QString, QByteArray> snapshot(const QString &directory)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = readBytes(path);
+    }
+    return files;
 }
 
 } // namespace FileBytes

@@ -24,11 +24,16 @@ public:
     {
         QFile file(QDir(m_dir.path()).filePath(baseName + QStringLiteral(".ini")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QStringEncoder encoder("GB18030");
-        QString crlf = text;
-        crlf.replace(u'\n', QStringLiteral("\r\n"));
-        const QByteArray bytes = encoder(crlf);
+        const QByteArray bytes = bytesOf(text);
         QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    // The bytes of a catalogue file that holds the text: GB18030, "\n" as CRLF.
+    static QByteArray bytesOf(QString text)
+    {
+        text.replace(u'\n', QStringLiteral("\r\n"));
+        QStringEncoder encoder("GB18030");
+        return encoder(text);
     }
 
     void writeCategories(const QString &text) const { write(QStringLiteral("fenlei"), text); }

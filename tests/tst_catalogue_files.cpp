@@ -1,8 +1,6 @@
-#include <map>
 #include <memory>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,22 +12,6 @@
 #include "program_paths.h"
 
 using namespace FileBytes;
-
-namespace {
-
-// Every file under a directory with its bytes.
-std::map<QString, QByteArray> snapshot(const QString &directory)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[path] = readBytes(path);
-    }
-    return files;
-}
-
-} // namespace
 
 class tst_CatalogueFiles : public QObject
 {

@@ -71,9 +71,13 @@ void tst_SheetGrid::fixedRowsAndColumnStayInView()
     QVERIFY(frozenRows);
     QCOMPARE(frozenRows->columnSpan(0, 3), 2);
 
-    // moving up into a row under the fixed rows brings it out below them
+    // moving up into a row under the fixed rows brings it out below them, and the fixed rows and
+    // column stay what they are, whichever cell is current
     grid.setCurrentCell(10, 2);
     QCOMPARE(grid.rowViewportPosition(10), 4 * rowHeight);
+    QCOMPARE(cellAt(QPoint(left + 10, top + 10)), corner);
+    QCOMPARE(cellAt(QPoint(left + 160, top + 3 * rowHeight + 10)).row(), 3);
+    QCOMPARE(cellAt(QPoint(left + 10, top + 6 * rowHeight)).column(), 0);
 }
 
 QTEST_MAIN(tst_SheetGrid)
