@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include <QDialog>
+#include "secondary_window.h"
 
 namespace Ui {
 class AboutWindow;
 }
 
-class AboutWindow final : public QDialog
+class AboutWindow final : public SecondaryWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AboutWindow)
@@ -22,9 +22,6 @@ public:
 
     void OnAboutWindowCreated();
     void OnAboutWindowCloseButtonClicked();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::AboutWindow> ui;

@@ -1,16 +1,17 @@
+// The About window as the clerk meets it: opened modally through LoadWindowModal, looked at, closed.
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "about_window.h"
 #include "modal_window.h"
 #include "picture_button.h"
+#include "window_checks.h"
 #include "window_platform.h"
 
-// The About window as the clerk meets it: opened modally through LoadWindowModal, looked at, closed.
 class TestAboutWindow : public QObject
 {
     Q_OBJECT
@@ -18,13 +19,11 @@ class TestAboutWindow : public QObject
 private slots:
     void showsItsTextsInTheirPlaces_data();
     void showsItsTextsInTheirPlaces();
-    void isAFramelessToolWindowOverTheSecondaryBackground();
-    void opensAtItsPlaceAndClosesOnlyThroughItsClosePicture();
-    void closeButtonKeepsTheDefaultCursor();
+    void opensAsASecondaryWindowClosedOnlyByItsClosePicture();
 
 private:
     // Runs the window modally; while it is open, does what the clerk does, then lets the window close.
-    template <typename Action>
+    template<typename Action>
     void whileOpen(Action action)
     {
         bool acted = false;
@@ -40,13 +39,6 @@ private:
         LoadWindowModal<AboutWindow>();
         QVERIFY(acted);
     }
-
-    static void clickClose(AboutWindow *window)
-    {
-        auto *closeButton = window->findChild<PictureButton *>(QStringLiteral("closeButton"));
-        QVERIFY(closeButton);
-        QTest::mouseClick(closeButton, Qt::LeftButton);
-    }
 };
 
 void TestAboutWindow::showsItsTextsInTheirPlaces_data()
@@ -57,15 +49,15 @@ void TestAboutWindow::showsItsTextsInTheirPlaces_data()
     QTest::addColumn<QString>("family"); // empty: the platform's default font
     QTest::addColumn<int>("pixels");
     QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("colour");
     QTest::addColumn<int>("alignment");
 
-    const QColor black(0x00, 0x00, 0x00);
+    const QString black = QStringLiteral("#000000");
     const int leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
     const QString heiti = QStringLiteral("黑体");
     QTest::newRow("title on the title strip, white")
         << "titleCaption" << QRect(40, 8, 96, 16) << QStringLiteral("关于我们") << heiti << 14 << true
-        << QColor(0xFF, 0xFF, 0xFF) << leftMiddle;
+        << QStringLiteral("#ffffff") << leftMiddle;
     QTest::newRow("heading in large bold")
         << "headingCaption" << QRect(72, 48, 224, 40) << QStringLiteral("澄岭电脑科技 - 装机单") << heiti << 19
         << true << black << leftMiddle;
@@ -92,74 +84,38 @@ void TestAboutWindow::showsItsTextsInTheirPlaces()
     QFETCH(QString, family);
     QFETCH(int, pixels);
     QFETCH(bool, bold);
-    QFETCH(QColor, colour);
+    QFETCH(QString, colour);
     QFETCH(int, alignment);
 
     AboutWindow window;
-    auto *label = window.findChild<QLabel *>(name);
-    QVERIFY(label);
-    label->ensurePolished();
-    QCOMPARE(label->geometry(), place);
-    QCOMPARE(label->text(), text);
-    QCOMPARE(int(label->alignment()), alignment);
-    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
-    const QFont font = label->font();
-    if (family.isEmpty()) {
-        QCOMPARE(font.family(), QApplication::font().family());
-    } else {
-        QCOMPARE(font.family(), family);
-        QCOMPARE(font.pixelSize(), pixels);
-    }
-    QCOMPARE(font.bold(), bold);
+    verifyControl(&window, name, place, text);
+    if (!family.isEmpty())
+        verifyLook(&window, name, family, pixels, bold, colour);
+    else
+        verifyLook(&window, name, QApplication::font().family(), QApplication::font().pixelSize(), bold, colour);
+    QCOMPARE(int(window.findChild<QLabel *>(name)->alignment()), alignment);
 }
 
-void TestAboutWindow::isAFramelessToolWindowOverTheSecondaryBackground()
-{
-    AboutWindow window;
-    QCOMPARE(window.size(), QSize(380, 250));
-    QVERIFY(window.windowTitle().isEmpty());
-    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-    // tool windows get no taskbar button
-    QCOMPARE(window.windowType(), Qt::Tool);
-    QVERIFY(window.mask().isEmpty()); // a plain rectangle
-    QCOMPARE(QImage::fromData(GetWindowBackgroundPicture(&window)).size(), QSize(380, 250));
-
-    const auto *logo = window.findChild<QLabel *>(QStringLiteral("logoPicture"));
-    QVERIFY(logo);
-    QCOMPARE(logo->geometry(), QRect(10, 5, 25, 20));
-    QCOMPARE(logo->frameShape(), QFrame::NoFrame);
-    QCOMPARE(logo->pixmap().size(), QSize(25, 20));
-    const auto *closeButton = window.findChild<PictureButton *>(QStringLiteral("closeButton"));
-    QVERIFY(closeButton);
-    QCOMPARE(closeButton->geometry(), QRect(355, 9, 15, 15));
-    QCOMPARE(closeButton->normalPicture(), QStringLiteral(":/pictures/close.jpg"));
-    QCOMPARE(closeButton->hoverPicture(), QStringLiteral(":/pictures/close_hover.jpg"));
-}
-
-void TestAboutWindow::opensAtItsPlaceAndClosesOnlyThroughItsClosePicture()
+void TestAboutWindow::opensAsASecondaryWindowClosedOnlyByItsClosePicture()
 {
     // twice: every opening makes the window anew, in the same place with the same texts
     for (int opening = 0; opening < 2; ++opening) {
         whileOpen([](AboutWindow *window) {
-            QCOMPARE(window->pos(), QPoint(50, 50));
-            QVERIFY(window->isVisible());
+            QVERIFY(window->mask().isEmpty()); // a plain rectangle
+            QCOMPARE(QImage::fromData(GetWindowBackgroundPicture(window)).size(), QSize(380, 250));
+            const auto *logo = window->findChild<QLabel *>(QStringLiteral("logoPicture"));
+            QCOMPARE(logo->geometry(), QRect(10, 5, 25, 20));
+            QCOMPARE(logo->frameShape(), QFrame::NoFrame);
+            QCOMPARE(logo->pixmap().size(), QSize(25, 20));
+            const auto *closeButton = window->findChild<PictureButton *>(QStringLiteral("closeButton"));
+            QCOMPARE(closeButton->geometry(), QRect(355, 9, 15, 15));
+            QCOMPARE(closeButton->normalPicture(), QStringLiteral(":/pictures/close.jpg"));
+            QCOMPARE(closeButton->hoverPicture(), QStringLiteral(":/pictures/close_hover.jpg"));
 
-            QTest::keyClick(window, Qt::Key_Escape);
-            QVERIFY(window->isVisible());
-
-            clickClose(window);
-            QVERIFY(!window->isVisible());
+            // its title is the empty text, and the mouse keeps the default cursor over its close picture
+            verifySecondaryWindow(window, QString(), Qt::ArrowCursor);
         });
     }
-}
-
-void TestAboutWindow::closeButtonKeepsTheDefaultCursor()
-{
-    AboutWindow window;
-    const auto *closeButton = window.findChild<PictureButton *>(QStringLiteral("closeButton"));
-    QVERIFY(closeButton);
-    QVERIFY(!closeButton->testAttribute(Qt::WA_SetCursor));
-    QCOMPARE(closeButton->cursor().shape(), Qt::ArrowCursor);
 }
 
 QTEST_MAIN(TestAboutWindow)

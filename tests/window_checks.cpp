@@ -17,7 +17,7 @@ QStringList entriesOf(const QListWidget *list)
     return texts;
 }
 
-void verifySecondaryWindow(QDialog *window, const QString &title)
+void verifySecondaryWindow(QDialog *window, const QString &title, Qt::CursorShape closeCursor)
 {
     QCOMPARE(window->windowTitle(), title);
     QCOMPARE(window->geometry(), QRect(50, 50, 380, 250));
@@ -29,7 +29,7 @@ void verifySecondaryWindow(QDialog *window, const QString &title)
 
     auto *closeButton = window->findChild<QAbstractButton *>(QStringLiteral("closeButton"));
     QVERIFY(closeButton);
-    QCOMPARE(closeButton->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(closeButton->cursor().shape(), closeCursor);
     clerk::click(closeButton);
     QVERIFY(!window->isVisible());
 }

@@ -24,8 +24,9 @@ Control *controlOf(const QWidget *window, const QString &name)
 QStringList entriesOf(const QListWidget *list);
 
 // Frameless, without a taskbar button, 380x250 at (50,50) with the title; Esc leaves it open, and its
-// close button, with a hand cursor over it, closes it.
-void verifySecondaryWindow(QDialog *window, const QString &title);
+// close button, with that cursor over it (a hand, unless said otherwise), closes it.
+void verifySecondaryWindow(QDialog *window, const QString &title,
+                           Qt::CursorShape closeCursor = Qt::PointingHandCursor);
 
 // The control of that object name lies at that place in window coordinates and shows the text (a label's
 // or button's text, a group box's title).
