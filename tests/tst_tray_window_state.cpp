@@ -6,10 +6,13 @@
 // The offscreen platform has no tray: the tray cases stand one in (OverrideSystemTrayAvailable), and the
 // tray icon is then driven through its own activation signal, as a tray host drives it.
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -19,6 +22,7 @@
 
 #include "about_window.h"
 #include "main_window_fixture.h"
+#include "modal_window.h"
 #include "picture_button.h"
 #include "sheet_grid.h"
 #include "tray_icon.h"
@@ -48,6 +52,7 @@ private slots:
     void codeThreePopsUpTheMenuAndChangesNothingElse();
     void tenCyclesLeaveOneTrayIcon();
     void aboutWindowLeavesTheHiddenWindowHidden();
+    void menuDuringAModalWindowOffersOnlyExit_data();
     void menuDuringAModalWindowOffersOnlyExit();
     void exitEndsTheProgramAlsoDuringAModalWindow();
     void withoutTrayMinimiseStaysInTheTaskbar();
@@ -263,20 +268,37 @@ void TestTrayWindowState::aboutWindowLeavesTheHiddenWindowHidden()
     QVERIFY(trayIcon()->isVisible());
 }
 
+void TestTrayWindowState::menuDuringAModalWindowOffersOnlyExit_data()
+{
+    QTest::addColumn<bool>("catalogueWindow");
+    QTest::newRow("About window open") << false;
+    QTest::newRow("category window open") << true;
+}
+
 void TestTrayWindowState::menuDuringAModalWindowOffersOnlyExit()
 {
-    minimise(Minimise::MinimiseButton);
+    QFETCH(bool, catalogueWindow);
     auto *menu = m_fixture->control<QMenu>(QStringLiteral("trayMenu"));
-    const auto *about = m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"));
+    auto *about = m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"));
     const auto *exit = m_fixture->control<QAction>(QStringLiteral("exitMenuItem"));
+    minimise(Minimise::MinimiseButton);
 
-    whileAboutWindowOpen([&](AboutWindow *) {
+    // what the menu offered while the modal window was open
+    std::optional<std::array<bool, 3>> shownAboutExit;
+    QTimer::singleShot(0, this, [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
         activateTrayIcon(QSystemTrayIcon::Context);
-        QVERIFY(menu->isVisible());
-        QVERIFY(!about->isEnabled());
-        QVERIFY(exit->isEnabled());
+        shownAboutExit = { menu->isVisible(), about->isEnabled(), exit->isEnabled() };
         menu->close();
+        CloseWindow(modal);
     });
+    if (catalogueWindow)
+        m_window->OnCategoriesLinkMouseDown();
+    else
+        about->trigger();
+    QCOMPARE(shownAboutExit, (std::array<bool, 3>{ true, false, true }));
 
     activateTrayIcon(QSystemTrayIcon::Context);
     QVERIFY(menu->isVisible());
