@@ -20,7 +20,7 @@ constexpr qreal MillimetresPerInch = 25.4;
 
 // The space between a cell's text and its left and right edges, and the width of the cell borders,
 // in pixels of the sheet on screen.
-constexpr qreal CellPadding = 4;
+constexpr qreal CellPadding = 3;
 constexpr qreal BorderWidth = 0.6;
 const QColor borderColour(0x80, 0x80, 0x80);
 

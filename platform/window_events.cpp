@@ -1,5 +1,7 @@
 #include "window_events.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -65,6 +67,12 @@ bool WindowEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         // the size a window is given before it is first shown is no change of size
         if (m_window->isVisible())
+            emit sizeChanged();
+        break;
+    case QEvent::Show:
+        // the first display counts as a change of size, so that the window opens laid out as it will
+        // stay; later shows (a restore from the tray) come with their own change of state
+        if (!std::exchange(m_shown, true))
             emit sizeChanged();
         break;
     case QEvent::WindowStateChange:

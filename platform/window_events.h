@@ -46,6 +46,7 @@ private:
     static void keepTrayIconReachable(QWindow *blocked);
 
     QWidget *m_window;
+    bool m_shown = false;
     QPointer<QMenu> m_trayMenu;
     QSystemTrayIcon *m_trayIcon = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -44,6 +45,7 @@ private slots:
     void init();
     void cleanup();
 
+    void firstDisplayLaysOutTheColumns();
     void minimiseHidesIntoTheTray_data();
     void minimiseHidesIntoTheTray();
     void anyCodeButThreeBringsTheWindowBack_data();
@@ -147,6 +149,13 @@ void TestTrayWindowState::whileAboutWindowOpen(Action action)
     });
     m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"))->trigger();
     QVERIFY(acted);
+}
+
+void TestTrayWindowState::firstDisplayLaysOutTheColumns()
+{
+    // the window opens with the columns it keeps, and without a scroll bar across the sheet
+    QCOMPARE(columnWidths(), laidOutColumns);
+    QVERIFY(!m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"))->horizontalScrollBar()->isVisible());
 }
 
 void TestTrayWindowState::minimiseHidesIntoTheTray_data()
