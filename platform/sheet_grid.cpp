@@ -277,7 +277,8 @@ void SheetGrid::AppendRow(const QString &text)
 
 void SheetGrid::SetColumnKind(int column, ColumnKind kind)
 {
-    if (column < 0 || column >= columnCount())
+    // setting the kind a column has changes nothing (the before-edit event does it at every edit)
+    if (column < 0 || column >= columnCount() || m_columnKinds.at(column) == kind)
         return;
     m_columnKinds[column] = kind;
     updateColumnDelegate(column);
