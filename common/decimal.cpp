@@ -60,6 +60,12 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     return Decimal(negative ? -units : units, scale);
 }
 
+std::optional<Decimal> Decimal::parseAmount(QStringView text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+    return plain ? parse(text) : std::nullopt;
+}
+
 std::optional<Decimal> Decimal::plus(const Decimal &other) const
 {
     const int scale = std::max(m_scale, other.m_scale);
@@ -81,9 +87,9 @@ std::optional<Decimal> Decimal::times(const Decimal &other) const
     return Decimal(product, m_scale + other.m_scale);
 }
 
-Decimal Decimal::rescaledDown(int scale) const
+Decimal Decimal::rounded(int scale) const
 {
-    if (scale >= m_scale)
+    if (scale < 0 || scale >= m_scale)
         return *this;
     const Units divisor = powerOfTen(m_scale - scale);
     Units quotient = m_units / divisor;
@@ -98,7 +104,7 @@ Decimal Decimal::rescaledDown(int scale) const
 QString Decimal::toString(int decimals) const
 {
     decimals = decimals < 0 ? m_scale : std::min(decimals, MaxScale);
-    Decimal value = rescaledDown(decimals);
+    Decimal value = rounded(decimals);
     Units units = value.m_units;
     // a value with fewer decimals than asked for is padded with zeros
     if (value.m_scale < decimals && !scaleUp(units, decimals - value.m_scale))
@@ -119,4 +125,10 @@ QString Decimal::toString(int decimals) const
     if (negative)
         digits.prepend(u'-');
     return digits;
+}
+
+bool Decimal::fitsShownWith(int decimals) const
+{
+    const QString text = toString(decimals);
+    return !text.isEmpty() && std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) <= MaxDigits;
 }

@@ -21,6 +21,9 @@ public:
     // ".5"), blanks around it allowed; no exponent, no thousands separators. Anything else, and numbers
     // of more than MaxDigits digits, give nothing.
     static std::optional<Decimal> parse(QStringView text);
+    // A plain amount, as the clerk types one: ASCII digits with at most one decimal point, nothing else
+    // (no sign, no blanks, no separators), at most MaxDigits digits.
+    static std::optional<Decimal> parseAmount(QStringView text);
 
     // Nothing where the result would not fit.
     std::optional<Decimal> plus(const Decimal &other) const;
@@ -31,11 +34,17 @@ public:
     // that rounds to zero shows without a sign.
     QString toString(int decimals = -1) const;
 
+    // Rounded half away from zero to at most that many decimals; a negative count keeps every decimal.
+    Decimal rounded(int decimals) const;
+    // Whether the value, shown with that many decimals, has at most MaxDigits digits: a text that
+    // parse reads back.
+    bool fitsShownWith(int decimals) const;
+
+    int decimals() const { return m_scale; }
     bool isZero() const { return m_units == 0; }
 
 private:
     Decimal(Units units, int scale) : m_units(units), m_scale(scale) { }
-    Decimal rescaledDown(int scale) const;
 
     Units m_units = 0;
     int m_scale = 0;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include "cell_text.h"
 #include "sheet_grid.h"
 
 DropDownDelegate::DropDownDelegate(SheetGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
@@ -46,4 +47,13 @@ void DropDownDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
                                             const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
+}
+
+bool DropDownDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index)
+{
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    return showWholeCellText(event, view, shown, index.data(Qt::DisplayRole).toString())
+        || QStyledItemDelegate::helpEvent(event, view, option, index);
 }

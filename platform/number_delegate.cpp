@@ -1,10 +1,44 @@
 #include "number_delegate.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
+#include "cell_text.h"
 #include "decimal.h"
 #include "sheet_grid.h"
+
+namespace {
+
+// A non-negative decimal number of at most Decimal::MaxDigits digits and at most the column's
+// decimals, so that the cell holds exactly the figure it shows. The unfinished "" and "." let the edit
+// end; they are refused on commit.
+class NumberValidator final : public QValidator
+{
+public:
+    NumberValidator(int decimals, QObject *parent) : QValidator(parent), m_decimals(decimals) { }
+
+    State validate(QString &input, int &) const override
+    {
+        int digits = 0;
+        int decimals = 0;
+        bool seenPoint = false;
+        for (const QChar c : input) {
+            if (c == u'.') {
+                if (seenPoint || m_decimals == 0)
+                    return Invalid;
+                seenPoint = true;
+            } else if (c < u'0' || c > u'9' || ++digits > Decimal::MaxDigits || (seenPoint && ++decimals > m_decimals)) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_decimals;
+};
+
+} // namespace
 
 NumberDelegate::NumberDelegate(SheetGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
@@ -13,23 +47,24 @@ QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // digits with at most one point; the intermediate "" and "." are finished or refused on commit
-    static const QRegularExpression number(QStringLiteral("[0-9]*\\.?[0-9]*"));
-    edit->setValidator(new QRegularExpressionValidator(number, edit));
+    // a column shown without decimals takes whole numbers
+    edit->setValidator(new NumberValidator(std::max(m_grid->columnDecimals(index.column()), 0), edit));
     m_grid->startEdit(index, edit);
     return edit;
 }
 
 void NumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+    // the clerk edits the figure he sees
+    static_cast<QLineEdit *>(editor)->setText(m_grid->displayText(index.row(), index.column()));
 }
 
 void NumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    const QString text = static_cast<QLineEdit *>(editor)->text();
-    const std::optional<Decimal> value = Decimal::parse(text);
-    if (value && !text.trimmed().startsWith(u'-'))
+    const auto *edit = static_cast<QLineEdit *>(editor);
+    QString text = edit->text();
+    int position = 0;
+    if (edit->validator()->validate(text, position) == QValidator::Acceptable && Decimal::parse(text))
         model->setData(index, text, Qt::EditRole);
 }
 
@@ -42,9 +77,21 @@ void NumberDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionVie
 void NumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    const std::optional<Decimal> value = Decimal::parse(option->text);
+    const std::optional<Decimal> value = m_grid->shownNumber(index.row(), index.column());
     if (!value)
         return;
     option->text = value->toString(m_grid->columnDecimals(index.column()));
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    // a figure is never shown cut: one that does not fit shows as hashes, whole in its tooltip
+    if (option->rect.isValid() && !cellTextFits(*option))
+        option->text = cellHashes(*option);
+}
+
+bool NumberDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index)
+{
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    return showWholeCellText(event, view, shown, m_grid->displayText(index.row(), index.column()))
+        || QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -4,9 +4,10 @@
 
 class SheetGrid;
 
-// Shows the cells of a number column with their column's decimals and edits them in a line edit that
-// takes only a non-negative decimal number. Text that is no such number is refused: the cell keeps
-// its value.
+// Shows the cells of a number column with their column's decimals (hashes where the figure does not fit,
+// the figure whole in the tooltip) and edits them in a line edit that takes only a non-negative decimal
+// number with at most the column's decimals, none where the column has none set. Text that is no such
+// number is refused: the cell keeps its value.
 class NumberDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

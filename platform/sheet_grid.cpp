@@ -17,7 +17,8 @@ SheetGrid::SheetGrid(QWidget *parent)
       m_textDelegate(new TextDelegate(this)),
       m_numberDelegate(new NumberDelegate(this)),
       m_dropDownDelegate(new DropDownDelegate(this)),
-      m_frozenNumberDelegate(new NumberDelegate(this))
+      m_frozenNumberDelegate(new NumberDelegate(this)),
+      m_frozenTextDelegate(new TextDelegate(this))
 {
     setItemDelegate(m_textDelegate);
     horizontalHeader()->hide();
@@ -70,6 +71,7 @@ QTableView *SheetGrid::createFrozenView()
     view->setSelectionModel(selectionModel());
     view->setFocusPolicy(Qt::NoFocus);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setItemDelegate(m_frozenTextDelegate);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
@@ -347,17 +349,30 @@ void SheetGrid::setComputedText(int row, int column, const QString &text)
         it->setText(text);
 }
 
-void SheetGrid::RecalculateFormulas()
+bool SheetGrid::RecalculateFormulas()
 {
+    bool counted = true;
+    // a result is written only where its text reads back as the same number
+    const auto resultText = [&counted](const std::optional<Decimal> &value, int decimals) {
+        if (value && value->fitsShownWith(decimals))
+            return value->toString(decimals);
+        counted = counted && !value;
+        return QString();
+    };
+
     if (m_formula.resultColumn >= 0) {
         const int decimals = columnDecimals(m_formula.resultColumn);
         for (int row = m_fixedRowCount; row < rowCount(); ++row) {
             if (!namesCategory(row))
                 continue;
-            const auto left = Decimal::parse(GetCellText(row, m_formula.leftColumn));
-            const auto right = Decimal::parse(GetCellText(row, m_formula.rightColumn));
+            const auto left = shownNumber(row, m_formula.leftColumn);
+            const auto right = shownNumber(row, m_formula.rightColumn);
+            if ((!left && !GetCellText(row, m_formula.leftColumn).isEmpty())
+                || (!right && !GetCellText(row, m_formula.rightColumn).isEmpty()))
+                counted = false;
             const auto product = left && right ? left->times(*right) : std::nullopt;
-            setComputedText(row, m_formula.resultColumn, product ? product->toString(decimals) : QString());
+            counted = counted && (!left || !right || product);
+            setComputedText(row, m_formula.resultColumn, resultText(product, decimals));
         }
     }
 
@@ -367,12 +382,16 @@ void SheetGrid::RecalculateFormulas()
         for (int row = std::max(m_sum.firstRow, m_fixedRowCount); row <= m_sum.lastRow && total; ++row) {
             if (!namesCategory(row))
                 continue;
-            // an empty or non-numeric line total adds nothing
-            if (const auto value = Decimal::parse(GetCellText(row, m_sum.column)))
+            // an empty line total adds nothing
+            if (const auto value = shownNumber(row, m_sum.column))
                 total = total->plus(*value);
+            else if (!GetCellText(row, m_sum.column).isEmpty())
+                counted = false;
         }
-        setComputedText(totalRow, m_sum.column, total ? total->toString(columnDecimals(m_sum.column)) : QString());
+        counted = counted && total;
+        setComputedText(totalRow, m_sum.column, resultText(total, columnDecimals(m_sum.column)));
     }
+    return counted;
 }
 
 int SheetGrid::GetCurrentRow() const
@@ -397,12 +416,17 @@ void SheetGrid::AddDropDownItem(const QString &text)
 
 QString SheetGrid::displayText(int row, int column) const
 {
-    const QString text = GetCellText(row, column);
     if (columnKind(column) == ColumnKind::Number) {
-        if (const auto value = Decimal::parse(text))
+        if (const auto value = shownNumber(row, column))
             return value->toString(columnDecimals(column));
     }
-    return text;
+    return GetCellText(row, column);
+}
+
+std::optional<Decimal> SheetGrid::shownNumber(int row, int column) const
+{
+    const auto value = Decimal::parse(GetCellText(row, column));
+    return value ? std::optional(value->rounded(columnDecimals(column))) : std::nullopt;
 }
 
 bool SheetGrid::isCellEditable(int row, int column) const
@@ -430,6 +454,7 @@ void SheetGrid::startEdit(const QModelIndex &index, QWidget *editor)
 {
     m_editIndex = index;
     m_editor = editor;
+    m_textBeforeEdit = GetCellText(index.row(), index.column());
     m_editCommitted = false;
     m_eventIndex = index;
     emit beginEdit();
@@ -449,8 +474,8 @@ void SheetGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint 
         const QPersistentModelIndex edited = std::exchange(m_editIndex, QPersistentModelIndex());
         m_editor = nullptr;
         if (std::exchange(m_editCommitted, false) && edited.isValid()) {
-            if (columnKind(edited.column()) == ColumnKind::Number)
-                RecalculateFormulas();
+            if (columnKind(edited.column()) == ColumnKind::Number && !RecalculateFormulas())
+                refuseEditedNumber(edited);
             // the event comes before the view moves on, so that the edited cell is still the current one
             m_eventIndex = edited;
             emit endEdit();
@@ -458,6 +483,17 @@ void SheetGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint 
         }
     }
     QTableWidget::closeEditor(editor, hint);
+}
+
+// The edited number made a figure too large to count: the cell takes its earlier text back and the
+// formulas follow it; whoever tells the clerk does so once the editor has closed.
+void SheetGrid::refuseEditedNumber(const QPersistentModelIndex &edited)
+{
+    SetCellText(edited.row(), edited.column(), 1, m_textBeforeEdit);
+    RecalculateFormulas();
+    QMetaObject::invokeMethod(
+        this, [this, row = edited.row(), column = edited.column()] { emit numberRefused(row, column); },
+        Qt::QueuedConnection);
 }
 
 void SheetGrid::mouseReleaseEvent(QMouseEvent *event)

@@ -5,8 +5,11 @@
 // product formula, a column sum, decimals per column, fixed rows and columns, and the edit events.
 //
 // Cells always hold text. Number cells keep the text as typed and are shown with their column's
-// decimals; computed cells (the row formula and the column sum) receive the text of an exact decimal
-// result, rounded half-up to their column's decimals.
+// decimals; the formulas count the figures as shown, so that the sheet adds up on its face. Computed
+// cells (the row formula and the column sum) receive the text of an exact decimal result, rounded
+// half-up to their column's decimals.
+
+#include <optional>
 
 #include <QColor>
 #include <QList>
@@ -14,6 +17,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
+
+#include "decimal.h"
 
 class DropDownDelegate;
 class NumberDelegate;
@@ -65,10 +70,13 @@ public:
     // Formulas: every recalculation sets each category row's result column to left times right, and
     // the cell below the sum's last row to the sum of the result column over the category rows from
     // the first to the last row. A category row is a row below the fixed rows whose fixed column names
-    // a category. An empty or non-numeric factor gives an empty result, which counts as 0 in the sum.
+    // a category. The factors count as they are shown, rounded to their columns' decimals. An empty or
+    // non-numeric factor gives an empty result, which counts as 0 in the sum. False where a figure
+    // could not be counted: a factor holding text that is no number, or a line total or the sum too
+    // large for the money type (its cell is left empty).
     void SetRowFormula(int leftColumn, int operation, int rightColumn, int resultColumn);
     void SetColumnSum(int column, int firstRow, int lastRow);
-    void RecalculateFormulas();
+    bool RecalculateFormulas();
 
     // The current cell; during the edit events, the cell being edited.
     int GetCurrentRow() const;
@@ -81,6 +89,9 @@ public:
 
     // The text as the grid shows it: numbers with their column's decimals.
     QString displayText(int row, int column) const;
+    // The number a number cell shows, rounded half-up to its column's decimals; nothing where the cell
+    // holds no number.
+    std::optional<Decimal> shownNumber(int row, int column) const;
 
     bool isCellEditable(int row, int column) const;
 
@@ -93,6 +104,10 @@ signals:
     // The edit of a cell has ended and the cell holds its new text; after the edit of a number cell the
     // formulas are already up to date. The edited cell is the current cell while the signal runs.
     void endEdit();
+    // A number typed into the cell was refused, since a line total or the sum that follows from it
+    // would be too large to count: the cell keeps its earlier text. Comes once the edit has ended and
+    // its editor is gone.
+    void numberRefused(int row, int column);
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -123,6 +138,7 @@ private:
     int frozenWidth() const;
     bool namesCategory(int row) const;
     void setComputedText(int row, int column, const QString &text);
+    void refuseEditedNumber(const QPersistentModelIndex &edited);
     void updateColumnDelegate(int column);
 
     int m_fixedRowCount = 0;
@@ -136,6 +152,7 @@ private:
     QPersistentModelIndex m_eventIndex;
     QPersistentModelIndex m_editIndex;
     QPointer<QWidget> m_editor;
+    QString m_textBeforeEdit;
     bool m_editCommitted = false;
 
     // The fixed rows and columns stay in view: three views of the same cells lie over the grid's own,
@@ -148,6 +165,7 @@ private:
     NumberDelegate *m_numberDelegate = nullptr;
     DropDownDelegate *m_dropDownDelegate = nullptr;
     NumberDelegate *m_frozenNumberDelegate = nullptr;
+    TextDelegate *m_frozenTextDelegate = nullptr;
 
     // Sheet files and printing (sheet_grid_files.cpp, sheet_grid_print.cpp).
 public:

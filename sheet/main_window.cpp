@@ -6,7 +6,9 @@
 #include "ui_main_window.h"
 
 #include "category_file.h"
+#include "decimal.h"
 #include "item_file.h"
+#include "modal_window.h"
 #include "mouse_down_source.h"
 #include "program_paths.h"
 #include "sheet_layout.h"
@@ -82,6 +84,7 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
             &MainWindow::OnSheetPanelMouseDown);
     connect(ui->sheetGrid, &SheetGrid::beginEdit, this, &MainWindow::OnSheetGridBeginEdit);
     connect(ui->sheetGrid, &SheetGrid::endEdit, this, &MainWindow::OnSheetGridEndEdit);
+    connect(ui->sheetGrid, &SheetGrid::numberRefused, this, &MainWindow::OnSheetGridNumberRefused);
     connect(ui->sheetGrid, &QTableWidget::cellClicked, this, &MainWindow::OnSheetGridEvent0);
     connect(ui->clerkEdit, &QLineEdit::textChanged, this, &MainWindow::OnClerkEditChanged);
     connect(MouseDownSource::of(ui->promotionGroup), &MouseDownSource::mouseDown, this,
@@ -254,8 +257,25 @@ void MainWindow::LookUpUnitPrice()
         return;
 
     const QString price = ItemFile(m_paths, categoryName).ReadItemPrice(itemName);
-    grid->SetCellText(row, UnitPrice, 1, price);
+    const std::optional<Decimal> amount = Decimal::parseAmount(price);
+    grid->SetCellText(row, UnitPrice, 1, amount ? PlacedPrice(*amount, price) : QString());
+    if (grid->RecalculateFormulas() && (amount || price.isEmpty()))
+        return;
+
+    // a price that is no plain amount, or whose line total cannot be counted, is not placed
+    grid->SetCellText(row, UnitPrice, 1, QString());
     grid->RecalculateFormulas();
+    const QString problem = amount ? QStringLiteral("使金额超出可计算的范围") : QStringLiteral("不是可用的数字");
+    TellClerkLater(QStringLiteral("配件库中“%1”类的型号“%2”的价格“%3”%4，单价未填入。")
+                       .arg(categoryName, itemName, price, problem));
+}
+
+// The unit price cell takes a catalogue price as its column shows it: one with more decimals is
+// rounded half-up, so that the cell holds exactly the figure that is shown and counted.
+QString MainWindow::PlacedPrice(const Decimal &amount, const QString &price) const
+{
+    const int decimals = ui->sheetGrid->columnDecimals(UnitPrice);
+    return decimals >= 0 && amount.decimals() > decimals ? amount.toString(decimals) : price;
 }
 
 void MainWindow::ShowGrandTotal()
@@ -263,6 +283,19 @@ void MainWindow::ShowGrandTotal()
     SheetGrid *grid = ui->sheetGrid;
     const QString total = grid->GetCellText(grid->GetRowCount() - 1, LineTotal);
     SetLabelCaption(ui->totalAmountLabel, total + yuanSuffix);
+}
+
+// A message box must not open inside the grid's edit events, while the cell editor is still closing:
+// the clerk is told once the event has run.
+void MainWindow::TellClerkLater(const QString &text)
+{
+    QMetaObject::invokeMethod(this, [text] { ShowMessageBox(text); }, Qt::QueuedConnection);
+}
+
+void MainWindow::OnSheetGridNumberRefused()
+{
+    ShowMessageBox(QStringLiteral("输入的数字过大：金额超出可计算的范围（至多 %1 位数字）。\n该格保留原来的数字。")
+                       .arg(Decimal::MaxDigits));
 }
 
 void MainWindow::OnCustomerEditChanged()

@@ -5,10 +5,11 @@
 // Start-up (OnMainWindowCreated) shapes the window, fills the program paths, writes the header rows and
 // the title row and builds the sheet body from the category file (RebuildSheetBody). Pricing runs in the
 // grid's edit events: the model drop-down is filled from the row's item file before an edit, and after
-// it the unit price is looked up and the grand total shown. Nothing is cached: every list and price is
-// read from the catalogue files when it is needed, so the catalogue windows' changes reach the sheet
-// through those reads alone. The header edit boxes are copied whole into their header cells at every
-// change. The layout (the form) is fixed: nothing adds, moves or resizes a control at run time.
+// it the unit price is looked up and the grand total shown; a price that cannot be placed is told to
+// the clerk once the edit has ended, never from inside the grid's event. Nothing is cached: every list
+// and price is read from the catalogue files when it is needed, so the catalogue windows' changes reach
+// the sheet through those reads alone. The header edit boxes are copied whole into their header cells
+// at every change; a loaded sheet fills them without writing back. The layout (the form) is fixed: nothing adds, moves or resizes a control at run time.
 
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "file_dialog.h"
 #include "sheet_layout.h"
 
+class Decimal;
 class ProgramPaths;
 class QLineEdit;
 
@@ -42,6 +44,7 @@ public:
     void OnSheetGridBeginEdit();
     void OnSheetGridEndEdit();
     void OnSheetGridEvent0();
+    void OnSheetGridNumberRefused();
 
     // sheet files and printing
     void OnSaveSheetLinkMouseDown();
@@ -85,7 +88,10 @@ private:
     void AppendCategoryRow(const QString &name);
     void AppendTotalRow();
     void LookUpUnitPrice();
+    QString PlacedPrice(const Decimal &amount, const QString &price) const;
     void ShowGrandTotal();
+    void TellClerkLater(const QString &text);
+    void FillHeaderBoxes();
     void CopyHeaderField(const QLineEdit *editBox, HeaderField field);
 
     std::unique_ptr<Ui::MainWindow> ui;

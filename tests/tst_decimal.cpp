@@ -12,6 +12,8 @@ private slots:
     void sumAndProduct_data();
     void sumAndProduct();
     void manyLinesStayExact();
+    void amountAndWhatFits_data();
+    void amountAndWhatFits();
 };
 
 void tst_Decimal::parse_data()
@@ -81,6 +83,34 @@ void tst_Decimal::manyLinesStayExact()
     for (int i = 0; i < 1000; ++i)
         total = total->plus(line);
     QCOMPARE(total->toString(2), QStringLiteral("99999990.00"));
+}
+
+void tst_Decimal::amountAndWhatFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("amount");    // a plain amount, as typed or kept in the catalogue
+    QTest::addColumn<QString>("rounded"); // to two decimals, shown with every decimal it keeps
+    QTest::addColumn<bool>("fitsTwo");   // shown with two decimals, it reads back
+
+    QTest::newRow("plain") << "12.5" << true << "12.5" << true;
+    QTest::newRow("half rounds up") << "555.555" << true << "555.56" << true;
+    QTest::newRow("blanks are not plain") << " 12" << false << "12" << true;
+    QTest::newRow("sign is not plain") << "+12" << false << "12" << true;
+    QTest::newRow("sixteen whole digits fit") << "9999999999999999.99" << true << "9999999999999999.99" << true;
+    QTest::newRow("rounding can carry into a digit too many") << "99999999999999999.5" << true << "99999999999999999.5" << false;
+    QTest::newRow("seventeen whole digits do not") << "10000000000000000" << true << "10000000000000000" << false;
+}
+
+void tst_Decimal::amountAndWhatFits()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, amount);
+    QFETCH(QString, rounded);
+    QFETCH(bool, fitsTwo);
+    QCOMPARE(Decimal::parseAmount(text).has_value(), amount);
+    const Decimal value = *Decimal::parse(text);
+    QCOMPARE(value.rounded(2).toString(), rounded);
+    QCOMPARE(value.fitsShownWith(2), fitsTwo);
 }
 
 QTEST_GUILESS_MAIN(tst_Decimal)

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "main_window.h"
+#include "message_box_catcher.h"
 #include "sheet_grid.h"
 #include "test_catalogue.h"
 
@@ -28,6 +29,12 @@ private slots:
     void quantityEditRecomputesWithoutLookUp();
     void numberCellsRefuseWhatIsNoNumber_data();
     void numberCellsRefuseWhatIsNoNumber();
+    void cataloguePriceIsPlacedAsShown_data();
+    void cataloguePriceIsPlacedAsShown();
+    void unusablePriceIsNotPlacedAndTold_data();
+    void unusablePriceIsNotPlacedAndTold();
+    void figureTooLargeIsRefusedAndTold_data();
+    void figureTooLargeIsRefusedAndTold();
     void noEditInFixedLockedOrComputedCells_data();
     void noEditInFixedLockedOrComputedCells();
     void exactMoney();
@@ -236,32 +243,178 @@ void tst_Pricing::quantityEditRecomputesWithoutLookUp()
     QCOMPARE(m_grid->GetCellText(CpuRow, 4), QStringLiteral("7498.50"));
     QCOMPARE(label(), QStringLiteral("7498.50 元"));
 
-    // a typed unit price counts the same way
+    // a typed unit price counts the same way, as shown: its third decimal is not taken
     typeInto(MemoryRow, 2, QStringLiteral("0.125"));
-    QCOMPARE(m_grid->GetCellText(MemoryRow, 4), QStringLiteral("0.13"));
-    QCOMPARE(label(), QStringLiteral("7498.63 元"));
+    QCOMPARE(m_grid->GetCellText(MemoryRow, 2), QStringLiteral("0.12"));
+    QCOMPARE(m_grid->GetCellText(MemoryRow, 4), QStringLiteral("0.12"));
+    QCOMPARE(label(), QStringLiteral("7498.62 元"));
 }
 
 void tst_Pricing::numberCellsRefuseWhatIsNoNumber_data()
 {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("other"); // typed first into the other factor of the line total
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("lineTotal");
 
-    QTest::newRow("decimal number") << QStringLiteral("2.5") << QStringLiteral("2.5");
-    QTest::newRow("letters are not taken") << QStringLiteral("abc") << QStringLiteral("1");
-    QTest::newRow("no sign") << QStringLiteral("-2") << QStringLiteral("2");
-    QTest::newRow("one point only") << QStringLiteral("1.2.3") << QStringLiteral("1.23");
-    QTest::newRow("point alone is refused") << QStringLiteral(".") << QStringLiteral("1");
-    QTest::newRow("empty is refused") << QString() << QStringLiteral("1");
+    constexpr int price = 2;
+    constexpr int quantity = 3;
+    QTest::newRow("price with decimals") << price << u"3"_qs << u"2.5"_qs << u"2.5"_qs << u"7.50"_qs;
+    QTest::newRow("price takes two decimals at most") << price << u"3"_qs << u"555.555"_qs << u"555.55"_qs << u"1666.65"_qs;
+    QTest::newRow("price with a trailing point") << price << u"3"_qs << u"12."_qs << u"12."_qs << u"36.00"_qs;
+    QTest::newRow("price: one point only") << price << u"3"_qs << u"1.2.3"_qs << u"1.23"_qs << u"3.69"_qs;
+    QTest::newRow("price of eighteen digits")
+        << price << u"3"_qs << u"1234567890123456.789"_qs << u"1234567890123456.78"_qs << u"3703703670370370.34"_qs;
+    QTest::newRow("price: no nineteenth digit")
+        << price << u"0"_qs << u"12345678901234567890"_qs << u"123456789012345678"_qs << u"0.00"_qs;
+    QTest::newRow("whole quantity") << quantity << u"2"_qs << u"3"_qs << u"3"_qs << u"6.00"_qs;
+    QTest::newRow("quantity takes no decimals") << quantity << u"2"_qs << u"1.5"_qs << u"15"_qs << u"30.00"_qs;
+    QTest::newRow("letters are not taken") << quantity << u"2"_qs << u"abc"_qs << u"1"_qs << u"2.00"_qs;
+    QTest::newRow("no sign") << quantity << u"2"_qs << u"-2"_qs << u"2"_qs << u"4.00"_qs;
+    QTest::newRow("point alone is refused") << price << u"3"_qs << u"."_qs << QString() << QString();
+    QTest::newRow("empty is refused") << quantity << u"2"_qs << QString() << u"1"_qs << u"2.00"_qs;
 }
 
 void tst_Pricing::numberCellsRefuseWhatIsNoNumber()
 {
+    QFETCH(int, column);
+    QFETCH(QString, other);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
+    QFETCH(QString, lineTotal);
     start();
-    typeInto(SpeakerRow, 3, typed);
-    QCOMPARE(m_grid->GetCellText(SpeakerRow, 3), kept);
+    typeInto(SpeakerRow, column == 2 ? 3 : 2, other);
+    typeInto(SpeakerRow, column, typed);
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, column), kept);
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 4), lineTotal);
+    QCOMPARE(label(), (lineTotal.isEmpty() ? u"0.00"_qs : lineTotal) + u" 元"_qs);
+}
+
+// rows: the price in the item file; the cell as placed, as shown, and the line total for quantity 3
+void tst_Pricing::cataloguePriceIsPlacedAsShown_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("lineTotal");
+
+    QTest::newRow("whole price kept as stored") << u"1099"_qs << u"1099"_qs << u"1099.00"_qs << u"3297.00"_qs;
+    QTest::newRow("one decimal kept as stored") << u"2499.5"_qs << u"2499.5"_qs << u"2499.50"_qs << u"7498.50"_qs;
+    QTest::newRow("third decimal 5 rounds up") << u"555.555"_qs << u"555.56"_qs << u"555.56"_qs << u"1666.68"_qs;
+    QTest::newRow("third decimal 4 rounds down") << u"0.124"_qs << u"0.12"_qs << u"0.12"_qs << u"0.36"_qs;
+    QTest::newRow("rounding carries over") << u"99.995"_qs << u"100.00"_qs << u"100.00"_qs << u"300.00"_qs;
+    QTest::newRow("leading point") << u".5"_qs << u".5"_qs << u"0.50"_qs << u"1.50"_qs;
+}
+
+void tst_Pricing::cataloguePriceIsPlacedAsShown()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, placed);
+    QFETCH(QString, shown);
+    QFETCH(QString, lineTotal);
+    m_catalogue->write(QStringLiteral("音箱"), QStringLiteral("[R1]\n价格=%1\n").arg(price));
+    start();
+    typeInto(SpeakerRow, 3, QStringLiteral("3"));
+    openModelList(SpeakerRow);
+    pick(QStringLiteral("R1"));
+
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 2), placed);
+    QCOMPARE(m_grid->displayText(SpeakerRow, 2), shown);
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 4), lineTotal);
+    QCOMPARE(label(), lineTotal + u" 元"_qs);
+}
+
+void tst_Pricing::unusablePriceIsNotPlacedAndTold_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::newRow("thousands separator") << u"1,299"_qs;
+    QTest::newRow("letters") << u"abc"_qs;
+    QTest::newRow("full-width digits") << u"１２９９"_qs;
+    QTest::newRow("negative") << u"-5"_qs;
+    QTest::newRow("sign") << u"+5"_qs;
+    QTest::newRow("exponent") << u"1e3"_qs;
+    QTest::newRow("two points") << u"1.2.3"_qs;
+    QTest::newRow("nineteen digits") << u"1234567890123456789"_qs;
+}
+
+void tst_Pricing::unusablePriceIsNotPlacedAndTold()
+{
+    QFETCH(QString, price);
+    m_catalogue->write(QStringLiteral("音箱"), QStringLiteral("[漫步者 R1]\n价格=%1\n").arg(price));
+    start();
+    openModelList(CpuRow);
+    pick(QStringLiteral("i5-13400F"));
+    typeInto(SpeakerRow, 2, QStringLiteral("7"));
+    QCOMPARE(label(), QStringLiteral("1106.00 元"));
+
+    MessageBoxCatcher catcher;
+    openModelList(SpeakerRow);
+    pick(QStringLiteral("漫步者 R1"));
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 1), QStringLiteral("漫步者 R1"));
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 2), QString());
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 4), QString());
+    QCOMPARE(label(), QStringLiteral("1099.00 元"));
+    // the clerk is told which model of which category, once the cell editor has closed
+    QTRY_COMPARE(catcher.texts().size(), 1);
+    const QString told = catcher.texts().constFirst();
+    QVERIFY2(told.contains(u"“音箱”"_qs) && told.contains(u"“漫步者 R1”"_qs) && told.contains(price), qPrintable(told));
+    QVERIFY(m_window->isVisible());
+}
+
+// A figure the money type cannot hold (more than 18 digits) is refused where it comes in, and the clerk
+// is told; the sheet keeps what it had, so that every figure it shows is counted.
+void tst_Pricing::figureTooLargeIsRefusedAndTold_data()
+{
+    QTest::addColumn<bool>("lookedUp"); // the speaker's price from the catalogue, else typed
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("keptPrice");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("typed: line total of 19 digits")
+        << false << u"100000000"_qs << u"100000000"_qs << u"5"_qs << u"500001099.00"_qs;
+    QTest::newRow("typed: grand total of 20 digits")
+        << false << u"9999999999999999.99"_qs << u"1"_qs << u"5"_qs << u"1104.00"_qs;
+    QTest::newRow("typed: eighteen digits fit")
+        << false << u"99999999.99"_qs << u"100000000"_qs << u"99999999.99"_qs << u"9999999999001099.00"_qs;
+    QTest::newRow("looked up: line total of 19 digits")
+        << true << u"100000000"_qs << u"100000000"_qs << QString() << u"1099.00"_qs;
+    QTest::newRow("looked up: fits") << true << u"100000000"_qs << u"1000"_qs << u"100000000"_qs << u"100000001099.00"_qs;
+}
+
+void tst_Pricing::figureTooLargeIsRefusedAndTold()
+{
+    QFETCH(bool, lookedUp);
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    QFETCH(QString, keptPrice);
+    QFETCH(QString, total);
+    m_catalogue->write(QStringLiteral("音箱"), QStringLiteral("[大音箱]\n价格=%1\n").arg(price));
+    start();
+    openModelList(CpuRow);
+    pick(QStringLiteral("i5-13400F"));
+    typeInto(SpeakerRow, 2, QStringLiteral("5"));
+    typeInto(SpeakerRow, 3, quantity);
+
+    MessageBoxCatcher catcher;
+    if (lookedUp) {
+        openModelList(SpeakerRow);
+        pick(QStringLiteral("大音箱"));
+    } else {
+        typeInto(SpeakerRow, 2, price);
+    }
+    const bool refused = keptPrice != price;
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 2), keptPrice);
+    QCOMPARE(m_grid->GetCellText(TotalRow, 4), total);
+    QCOMPARE(label(), total + u" 元"_qs);
+    if (refused) {
+        QTRY_COMPARE(catcher.texts().size(), 1);
+        QVERIFY2(catcher.texts().constFirst().contains(u"超出可计算的范围"_qs), qPrintable(catcher.texts().constFirst()));
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(catcher.texts(), QStringList());
+    }
 }
 
 void tst_Pricing::noEditInFixedLockedOrComputedCells_data()
