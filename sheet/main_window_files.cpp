@@ -1,8 +1,14 @@
 #include "main_window.h"
 
+#include <utility>
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
 #include "ui_main_window.h"
 
 #include "modal_window.h"
+#include "sheet_file.h"
 #include "window_platform.h"
 
 void MainWindow::OnSaveSheetLinkMouseDown()
@@ -22,9 +28,38 @@ void MainWindow::OnLoadSheetLinkMouseDown()
     if (!sheetFileDialog.ShowFileDialog())
         return;
     const QString fileName = sheetFileDialog.GetFileDialogFileName();
+    SheetGrid *grid = ui->sheetGrid;
+    const SheetContent before = grid->sheetContent();
     // a file that fails to load leaves the sheet as it was; the clerk must know it is not the file's sheet
-    if (!ui->sheetGrid->LoadFromFile(fileName))
+    if (!grid->LoadFromFile(fileName)) {
         ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName);
+        return;
+    }
+    // the totals follow from the loaded figures, whatever the file says; figures that cannot be
+    // counted refuse the whole file, since a total that leaves them out would be wrong
+    if (!grid->RecalculateFormulas()) {
+        grid->setSheetContent(before);
+        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName
+                       + QStringLiteral("\n其中有无法计算的数字（不是数字，或金额超出可计算的范围）。"));
+        return;
+    }
+    ShowGrandTotal();
+    FillHeaderBoxes();
+}
+
+// The header boxes show the loaded header cells; filling them writes nothing back into the sheet.
+void MainWindow::FillHeaderBoxes()
+{
+    const std::pair<QLineEdit *, HeaderField> boxes[] = {
+        { ui->customerEdit, HeaderField::Customer }, { ui->phoneEdit, HeaderField::Phone },
+        { ui->addressEdit, HeaderField::Address },   { ui->clerkEdit, HeaderField::Clerk },
+        { ui->companyEdit, HeaderField::Company },
+    };
+    for (const auto &[box, field] : boxes) {
+        const HeaderCell cell = headerValueCell(field);
+        const QSignalBlocker quiet(box);
+        box->setText(ui->sheetGrid->GetCellText(cell.row, cell.column));
+    }
 }
 
 void MainWindow::OnPrintSheetLinkMouseDown()

@@ -27,6 +27,8 @@
 #include "sheet_file.h"
 #include "sheet_grid.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Answers the modal windows that the program shows, one after the other as they come up, the way the
@@ -125,6 +127,8 @@ private slots:
     void cleanup();
 
     void savedSheetLoadsBackAndPrices();
+    void loadRecalculatesOrRefuses_data();
+    void loadRecalculatesOrRefuses();
     void loadedSheetOfAnotherSizeTotals_data();
     void loadedSheetOfAnotherSizeTotals();
     void cancelledDialogChangesNothing_data();
@@ -279,9 +283,23 @@ void TestSheetFilesWindow::savedSheetLoadsBackAndPrices()
     QCOMPARE(m_grid->displayText(rowOf(QStringLiteral("CPU")), 2), QStringLiteral("999.50"));
     QVERIFY(m_grid->sheetContent() == savedContent);
     QVERIFY(m_clerk->messages.isEmpty());
-    // the load touches nothing outside the grid
-    QCOMPARE(labelText(), labelBeforeLoad);
-    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->text(), QStringLiteral("另一家公司"));
+    // the screen shows the loaded sheet at once: its total, and its header values in the boxes
+    QVERIFY(labelBeforeLoad != labelText());
+    QCOMPARE(labelText(), QStringLiteral("1239.50 元"));
+    const std::pair<const char *, QPoint> boxes[] = { { "customerEdit", { 0, 1 } }, { "addressEdit", { 0, 3 } },
+                                                      { "phoneEdit", { 1, 1 } },    { "clerkEdit", { 2, 1 } },
+                                                      { "companyEdit", { 2, 3 } } };
+    for (const auto &[name, cell] : boxes)
+        QCOMPARE(m_window->findChild<QLineEdit *>(QLatin1String(name))->text(), saved.at(cell.x() * 5 + cell.y()));
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QStringLiteral("张三"));
+    QCOMPARE(cellTexts(m_grid), saved); // filling the boxes wrote nothing back
+    // the next key typed into a box adds to the loaded value
+    auto *phone = m_window->findChild<QLineEdit *>(QStringLiteral("phoneEdit"));
+    phone->setFocus();
+    phone->end(false);
+    QTest::keyClick(phone, Qt::Key_8);
+    QCOMPARE(m_grid->GetCellText(1, 1), saved.at(1 * 5 + 1) + u'8');
+    QCOMPARE(m_grid->GetCellText(0, 1), QStringLiteral("张三"));
 
     // the loaded sheet prices, recalculates and totals like a built one
     pickModel(QStringLiteral("内存"), QStringLiteral("金士顿 16G"));
@@ -291,6 +309,56 @@ void TestSheetFilesWindow::savedSheetLoadsBackAndPrices()
     typeQuantity(QStringLiteral("CPU"), QStringLiteral("3"));
     QCOMPARE(totalText(), QStringLiteral("3537.50"));
     QCOMPARE(labelText(), QStringLiteral("3537.50 元"));
+}
+
+// A file changed by hand: its totals follow from its figures; one with a figure that cannot be counted
+// is refused, since a total that left it out would be wrong.
+void TestSheetFilesWindow::loadRecalculatesOrRefuses_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("total"); // empty: the file is refused
+
+    QTest::newRow("totals changed by hand") << u"999.5"_s << u"2"_s << u"2119.00"_s;
+    QTest::newRow("price with more decimals than shown") << u"555.555"_s << u"3"_s << u"1786.68"_s;
+    QTest::newRow("line total of 19 digits") << u"100000000"_s << u"100000000"_s << QString();
+    QTest::newRow("price that is no number") << u"1,299"_s << u"1"_s << QString();
+    QTest::newRow("price of 19 digits") << u"1234567890123456789"_s << u"1"_s << QString();
+}
+
+void TestSheetFilesWindow::loadRecalculatesOrRefuses()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    QFETCH(QString, total);
+    pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
+    SheetContent file = m_grid->sheetContent();
+    const int cpu = rowOf(QStringLiteral("CPU"));
+    file.rows[cpu][2] = price;
+    file.rows[cpu][3] = quantity;
+    file.rows[cpu][4] = QStringLiteral("1.00");
+    file.rows.last()[4] = QStringLiteral("5.00");
+    file.rows[0][1] = QStringLiteral("李四");
+    const QString fileName = m_dir->filePath(QStringLiteral("hand.pz"));
+    QString error;
+    QVERIFY2(SheetFile::write(fileName, file, error), qPrintable(error));
+    const SheetContent before = m_grid->sheetContent();
+    const QString label = labelText();
+
+    load(fileName);
+    if (total.isEmpty()) {
+        QCOMPARE(m_clerk->messages.size(), 1);
+        QVERIFY(m_clerk->messages.constFirst().startsWith(QStringLiteral("配置文件读入失败：") + fileName));
+        QVERIFY(m_grid->sheetContent() == before);
+        QCOMPARE(labelText(), label);
+        QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QString());
+    } else {
+        QVERIFY(m_clerk->messages.isEmpty());
+        QCOMPARE(totalText(), total);
+        QCOMPARE(labelText(), total + u" 元"_s);
+        QCOMPARE(m_grid->GetCellText(cpu, 2), price);
+        QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QStringLiteral("李四"));
+    }
 }
 
 void TestSheetFilesWindow::loadedSheetOfAnotherSizeTotals_data()
