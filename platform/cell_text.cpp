@@ -24,13 +24,35 @@ int textWidth(const QStyleOptionViewItem &option)
 
 bool cellTextFits(const QStyleOptionViewItem &option)
 {
-    return option.fontMetrics.horizontalAdvance(option.text) <= textWidth(option);
+    // the style cuts a text whose exact width reaches the edge: whole pixels leave one to spare
+    return option.fontMetrics.horizontalAdvance(option.text) < textWidth(option);
+}
+
+bool shrinkCellFont(QStyleOptionViewItem &option, qreal smallestShare)
+{
+    const QFont original = option.font;
+    const bool inPoints = original.pointSizeF() > 0;
+    const qreal size = inPoints ? original.pointSizeF() : original.pixelSize();
+    // from the size that the width alone suggests, down in small steps: glyphs do not scale exactly
+    const qreal width = std::max(option.fontMetrics.horizontalAdvance(option.text), 1);
+    for (qreal share = std::min(textWidth(option) / width, 1.0); share >= smallestShare; share -= 0.02) {
+        if (inPoints)
+            option.font.setPointSizeF(size * share);
+        else
+            option.font.setPixelSize(std::max(int(size * share), 1));
+        option.fontMetrics = QFontMetrics(option.font);
+        if (cellTextFits(option))
+            return true;
+    }
+    option.font = original;
+    option.fontMetrics = QFontMetrics(original);
+    return false;
 }
 
 QString cellHashes(const QStyleOptionViewItem &option)
 {
     const int hash = std::max(option.fontMetrics.horizontalAdvance(u'#'), 1);
-    return QString(std::max(textWidth(option) / hash, 1), u'#');
+    return QString(std::max((textWidth(option) - 1) / hash, 1), u'#');
 }
 
 bool showWholeCellText(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

@@ -11,6 +11,10 @@ class QStyleOptionViewItem;
 // Whether the option's text fits its cell on one line, between the margins an item view keeps.
 bool cellTextFits(const QStyleOptionViewItem &option);
 
+// Makes the option's font smaller, down to the given share of its size, until its text fits the cell;
+// false, with the font as it was, where even the smallest does not.
+bool shrinkCellFont(QStyleOptionViewItem &option, qreal smallestShare);
+
 // Hashes across the option's cell: what a number that does not fit shows instead of a cut figure.
 QString cellHashes(const QStyleOptionViewItem &option);
 

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Below this share of the grid's font a figure would be hard to read: hashes are shown instead.
+constexpr qreal SmallestFontShare = 0.75;
+
 // A non-negative decimal number of at most Decimal::MaxDigits digits and at most the column's
 // decimals, so that the cell holds exactly the figure it shows. The unfinished "" and "." let the edit
 // end; they are refused on commit.
@@ -82,8 +85,9 @@ void NumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
         return;
     option->text = value->toString(m_grid->columnDecimals(index.column()));
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    // a figure is never shown cut: one that does not fit shows as hashes, whole in its tooltip
-    if (option->rect.isValid() && !cellTextFits(*option))
+    // a figure is never shown cut: one that does not fit is shown a little smaller, or else as
+    // hashes, and whole in its tooltip
+    if (option->rect.isValid() && !cellTextFits(*option) && !shrinkCellFont(*option, SmallestFontShare))
         option->text = cellHashes(*option);
 }
 

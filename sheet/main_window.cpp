@@ -36,6 +36,9 @@ const QString yuanSuffix = QStringLiteral(" 元");
 
 constexpr QPoint windowPosition(50, 50);
 
+// room beside the total amount, so that it never touches its caption
+constexpr int TotalAmountPadding = 8;
+
 const QString sideBannerPage = QStringLiteral("ruangg/250x250.htm");
 const QString bottomBannerPage = QStringLiteral("ruangg/728X15.htm");
 
@@ -57,6 +60,8 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), m_paths(paths), m_programDirectory(programDirectory)
 {
     ui->setupUi(this);
+    m_totalAmountBox = ui->totalAmountLabel->geometry();
+    m_totalCaptionPosition = ui->totalCaption->pos();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     move(windowPosition);
     setFixedSize(size());
@@ -188,7 +193,7 @@ void MainWindow::RebuildSheetBody()
     grid->SetColumnDecimals(LineTotal, 2);
 
     // 12. the grand total starts from nothing
-    SetLabelCaption(ui->totalAmountLabel, QStringLiteral("0.00") + yuanSuffix);
+    ShowTotalAmount(QStringLiteral("0.00") + yuanSuffix);
 }
 
 void MainWindow::AppendGroupRow(const QString &text, int lastWhiteColumn)
@@ -282,7 +287,18 @@ void MainWindow::ShowGrandTotal()
 {
     SheetGrid *grid = ui->sheetGrid;
     const QString total = grid->GetCellText(grid->GetRowCount() - 1, LineTotal);
-    SetLabelCaption(ui->totalAmountLabel, total + yuanSuffix);
+    ShowTotalAmount(total + yuanSuffix);
+}
+
+// The label shows the whole amount: one wider than the label's box in the form makes the label grow
+// leftwards over the free space under the sheet, and its caption moves along.
+void MainWindow::ShowTotalAmount(const QString &text)
+{
+    SetLabelCaption(ui->totalAmountLabel, text);
+    const int needed = ui->totalAmountLabel->fontMetrics().horizontalAdvance(text) + TotalAmountPadding;
+    const int growth = std::max(needed - m_totalAmountBox.width(), 0);
+    ui->totalAmountLabel->setGeometry(m_totalAmountBox.adjusted(-growth, 0, 0, 0));
+    ui->totalCaption->move(m_totalCaptionPosition - QPoint(growth, 0));
 }
 
 // A message box must not open inside the grid's edit events, while the cell editor is still closing:

@@ -9,10 +9,14 @@
 // the clerk once the edit has ended, never from inside the grid's event. Nothing is cached: every list
 // and price is read from the catalogue files when it is needed, so the catalogue windows' changes reach
 // the sheet through those reads alone. The header edit boxes are copied whole into their header cells
-// at every change; a loaded sheet fills them without writing back. The layout (the form) is fixed: nothing adds, moves or resizes a control at run time.
+// at every change; a loaded sheet fills them without writing back. The layout (the form) is fixed:
+// nothing adds, moves or resizes a control at run time, but for the total amount, which grows leftwards,
+// with its caption, where the amount is wider than its box.
 
 #include <memory>
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include "file_dialog.h"
@@ -90,6 +94,7 @@ private:
     void LookUpUnitPrice();
     QString PlacedPrice(const Decimal &amount, const QString &price) const;
     void ShowGrandTotal();
+    void ShowTotalAmount(const QString &text);
     void TellClerkLater(const QString &text);
     void FillHeaderBoxes();
     void CopyHeaderField(const QLineEdit *editBox, HeaderField field);
@@ -97,4 +102,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     ProgramPaths &m_paths;
     const QString m_programDirectory;
+    // where the form puts the total and its caption; a large total grows leftwards from there
+    QRect m_totalAmountBox;
+    QPoint m_totalCaptionPosition;
 };

@@ -35,6 +35,8 @@ private slots:
     void unusablePriceIsNotPlacedAndTold();
     void figureTooLargeIsRefusedAndTold_data();
     void figureTooLargeIsRefusedAndTold();
+    void totalLabelShowsTheWholeAmount_data();
+    void totalLabelShowsTheWholeAmount();
     void noEditInFixedLockedOrComputedCells_data();
     void noEditInFixedLockedOrComputedCells();
     void exactMoney();
@@ -472,6 +474,39 @@ void tst_Pricing::exactMoney()
         m_grid->SetCellText(row, 2, 1, QStringLiteral("99999.99"));
     m_grid->RecalculateFormulas();
     QCOMPARE(m_grid->GetCellText(m_grid->GetRowCount() - 1, 4), QStringLiteral("99999990.00"));
+}
+
+void tst_Pricing::totalLabelShowsTheWholeAmount_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::newRow("small") << u"1"_qs;
+    QTest::newRow("six digits") << u"899500"_qs;
+    QTest::newRow("largest") << u"9999999999999999.99"_qs;
+}
+
+void tst_Pricing::totalLabelShowsTheWholeAmount()
+{
+    QFETCH(QString, price);
+    start();
+    auto *caption = m_window->findChild<QLabel *>(QStringLiteral("totalCaption"));
+    const QRect formBox = m_label->geometry();
+    const QRect captionBox = caption->geometry();
+    typeInto(SpeakerRow, 2, price);
+    typeInto(SpeakerRow, 2, price); // and again: the label does not creep on
+    QCOMPARE(label(), m_grid->GetCellText(TotalRow, 4) + u" 元"_qs);
+
+    // the whole text fits the label, which keeps its right edge and stays in the window, its caption
+    // whole beside it
+    QVERIFY(m_label->fontMetrics().horizontalAdvance(label()) <= m_label->width());
+    QCOMPARE(m_label->geometry().right(), formBox.right());
+    QVERIFY(m_label->geometry().left() > m_window->findChild<QWidget *>(QStringLiteral("clerkEdit"))->geometry().right());
+    QVERIFY(caption->geometry().right() < m_label->geometry().left());
+    QCOMPARE(caption->geometry().right() + 1, m_label->geometry().left() - (formBox.left() - captionBox.right() - 1));
+    QCOMPARE(caption->size(), captionBox.size());
+
+    // a rebuild gives the label its place in the form again
+    m_window->RebuildSheetBody();
+    QCOMPARE(m_label->geometry(), formBox);
 }
 
 QTEST_MAIN(tst_Pricing)

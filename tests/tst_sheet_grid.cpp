@@ -1,7 +1,10 @@
+#include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include "sheet_grid.h"
 
@@ -12,6 +15,8 @@ class tst_SheetGrid : public QObject
 
 private slots:
     void fixedRowsAndColumnStayInView();
+    void cutCellsShowWholeInTooltip_data();
+    void cutCellsShowWholeInTooltip();
 };
 
 void tst_SheetGrid::fixedRowsAndColumnStayInView()
@@ -78,6 +83,64 @@ void tst_SheetGrid::fixedRowsAndColumnStayInView()
     QCOMPARE(cellAt(QPoint(left + 10, top + 10)), corner);
     QCOMPARE(cellAt(QPoint(left + 160, top + 3 * rowHeight + 10)).row(), 3);
     QCOMPARE(cellAt(QPoint(left + 10, top + 6 * rowHeight)).column(), 0);
+}
+
+void tst_SheetGrid::cutCellsShowWholeInTooltip_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip"); // empty: the cell shows its text whole, no tooltip
+
+    const QString longName = u"Intel Core i7-13700K 16核24线程 盒装 带散热器"_qs;
+    QTest::newRow("number too wide for its cell") << 5 << 2 << u"99999999999999.99"_qs << u"99999999999999.99"_qs;
+    QTest::newRow("number rounded to the column, whole in the tip") << 5 << 2 << u"123456789012.345"_qs
+                                                                     << u"123456789012.35"_qs;
+    QTest::newRow("number that fits") << 5 << 2 << u"1099"_qs << QString();
+    QTest::newRow("long text") << 5 << 1 << longName << longName;
+    QTest::newRow("short text") << 5 << 1 << u"i5"_qs << QString();
+    QTest::newRow("long text in a fixed row, merged") << 0 << 3 << longName + longName << longName + longName;
+    QTest::newRow("long text in the fixed column") << 6 << 0 << longName << longName;
+}
+
+// A cell that cannot show all of its text shows it whole in a tooltip, in the grid's body and in its
+// fixed rows and column alike.
+void tst_SheetGrid::cutCellsShowWholeInTooltip()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
+    SheetGrid grid;
+    grid.resize(400, 300);
+    grid.setColumnCount(5);
+    grid.setRowCount(10);
+    grid.setFixedRowCount(4);
+    grid.setFixedColumnCount(1);
+    grid.MergeRange(0, 3, 4);
+    grid.SetColumnKind(2, ColumnKind::Number);
+    grid.SetColumnDecimals(2, 2);
+    for (int c = 0; c < 5; ++c)
+        grid.SetColumnWidth(c, 70);
+    grid.SetCellText(row, column, 1, text);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // the tooltip event goes to whatever lies under the mouse: the grid's viewport or a fixed view's
+    const QPoint point = grid.viewport()->mapTo(&grid, grid.visualRect(grid.model()->index(row, column)).center());
+    QWidget *under = grid.childAt(point);
+    QVERIFY(under);
+    const QPoint local = under->mapFrom(&grid, point);
+    QHelpEvent help(QEvent::ToolTip, local, under->mapToGlobal(local));
+    QApplication::sendEvent(under, &help);
+    if (tip.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+    }
 }
 
 QTEST_MAIN(tst_SheetGrid)
