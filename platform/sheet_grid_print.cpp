@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -48,6 +49,31 @@ qreal devicePixels(int tenthsOfMillimetre, const QPrinter &printer)
     return tenthsOfMillimetre / 10.0 / MillimetresPerInch * printer.resolution();
 }
 
+// The whole text in the cell: in the painter's font where it fits, else in the largest smaller font in
+// which it fits, on one line or, for text that is no number, wrapped where one line would be smaller.
+void paintWholeText(QPainter &painter, const QRectF &cell, const QString &text, Qt::Alignment alignment, bool mayWrap)
+{
+    const int oneLine = int(alignment | Qt::AlignVCenter);
+    const int wrapped = oneLine | Qt::TextWrapAnywhere;
+    const QFont original = painter.font();
+    QFont font = original;
+    int flags = oneLine;
+    for (int size = original.pixelSize(); size > 1; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font, painter.device());
+        if (metrics.horizontalAdvance(text) <= cell.width())
+            break;
+        const QRectF lines = metrics.boundingRect(cell, wrapped, text);
+        if (mayWrap && lines.width() <= cell.width() && lines.height() <= cell.height()) {
+            flags = wrapped;
+            break;
+        }
+    }
+    painter.setFont(font);
+    painter.drawText(cell, flags, text);
+    painter.setFont(original);
+}
+
 // One row of the sheet in pixels of the sheet on screen, its top at y: merged cells as one, the
 // background colours and texts as the grid shows them.
 void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qreal> &columnLeft, qreal y)
@@ -66,11 +92,11 @@ void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qre
         // numbers stand on the right, as on screen
         const bool isNumber = grid.columnKind(column) == ColumnKind::Number
             && Decimal::parse(grid.GetCellText(row, column)).has_value();
+        // nothing is printed cut: on paper no tooltip can show the rest
         const QRectF textRect = cell.adjusted(CellPadding, 0, -CellPadding, 0);
-        const QString text = painter.fontMetrics().elidedText(grid.displayText(row, column), Qt::ElideRight,
-                                                              int(textRect.width()));
         painter.setPen(Qt::black);
-        painter.drawText(textRect, int((isNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), text);
+        paintWholeText(painter, textRect, grid.displayText(row, column), isNumber ? Qt::AlignRight : Qt::AlignLeft,
+                       !isNumber);
         column = end;
     }
 }

@@ -1,6 +1,15 @@
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -17,7 +26,47 @@ private slots:
     void fixedRowsAndColumnStayInView();
     void cutCellsShowWholeInTooltip_data();
     void cutCellsShowWholeInTooltip();
+    void printoutKeepsItsPlaces_data();
+    void printoutKeepsItsPlaces();
 };
+
+namespace {
+
+// A word of a PDF as pdftotext places it, in points from the page's top left corner.
+struct PrintedWord
+{
+    int page;
+    QRectF box;
+    QString text;
+};
+
+// The words of a PDF with their boxes, and the size of its first page.
+QList<PrintedWord> printedWords(const QString &pdf, QSizeF *pageSize)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_qs, { u"-bbox"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs });
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression pageTag(uR"re(<page width="([\d.]+)" height="([\d.]+)">)re"_qs);
+    static const QRegularExpression wordTag(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_qs);
+    QList<PrintedWord> words;
+    int page = 0;
+    for (const QString &line : html.split(u'\n')) {
+        if (const auto match = pageTag.match(line); match.hasMatch()) {
+            ++page;
+            *pageSize = QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+        } else if (const auto word = wordTag.match(line); word.hasMatch()) {
+            const QPointF topLeft(word.captured(1).toDouble(), word.captured(2).toDouble());
+            const QPointF bottomRight(word.captured(3).toDouble(), word.captured(4).toDouble());
+            words.append({ page, QRectF(topLeft, bottomRight), word.captured(5) });
+        }
+    }
+    return words;
+}
+
+} // namespace
 
 void tst_SheetGrid::fixedRowsAndColumnStayInView()
 {
@@ -141,6 +190,132 @@ void tst_SheetGrid::cutCellsShowWholeInTooltip()
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
     }
+}
+
+void tst_SheetGrid::printoutKeepsItsPlaces_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("title centred") << 2;
+    QTest::newRow("title left") << 0;
+    QTest::newRow("title right") << 1;
+}
+
+// The printout is checked where its words stand: the title aligned on the page, numbers standing on
+// their cells' right edges, a merged caption whole across its cells, every figure and text whole, and
+// the space for the title on the first page only.
+void tst_SheetGrid::printoutKeepsItsPlaces()
+{
+    QFETCH(int, alignment);
+    if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is missing");
+    const QString longName = u"Intel Core i7-13700K 16核24线程 盒装 带散热器"_qs;
+    const QList<int> widths{ 60, 120, 86, 86, 86 };
+    constexpr int rows = 80;
+    SheetGrid grid;
+    grid.setColumnCount(5);
+    grid.setRowCount(rows);
+    grid.setFixedRowCount(4);
+    grid.setFixedColumnCount(1);
+    for (int column = 0; column < 5; ++column)
+        grid.SetColumnWidth(column, widths.at(column));
+    for (int column : { 2, 3, 4 })
+        grid.SetColumnKind(column, ColumnKind::Number);
+    grid.SetColumnDecimals(2, 2);
+    grid.SetColumnDecimals(4, 2);
+    for (int row = 4; row < rows - 1; ++row) {
+        grid.SetCellText(row, 0, 1, u"配件%1"_qs.arg(row));
+        grid.SetCellText(row, 3, 1, u"1"_qs);
+    }
+    grid.SetCellText(0, 2, 1, u"大体地址："_qs);
+    grid.SetCellText(0, 3, 1, u"广东省深圳市福田区华强北路赛格广场"_qs);
+    grid.MergeRange(0, 3, 4);
+    grid.SetCellText(5, 1, 1, longName);
+    grid.SetCellText(5, 2, 1, u"1099"_qs);
+    grid.SetCellText(6, 2, 1, u"99999999999999.99"_qs);
+    grid.MergeRange(rows - 1, 1, 3);
+    grid.SetCellText(rows - 1, 1, 1, u"装机费用总计（单位：元）"_qs);
+    grid.SetRowFormula(2, SheetGrid::MultiplyOperation, 3, 4);
+    grid.SetColumnSum(4, 2, rows - 2);
+    QVERIFY(grid.RecalculateFormulas());
+    grid.SetPrintTitle(u"澄岭电脑科技"_qs, u"黑体"_qs, 22, true, alignment);
+    grid.SetPrintSetting(1, 0);
+    grid.SetPrintSetting(2, 0);
+    grid.SetPrintSetting(3, 200);
+    grid.SetPrintSetting(4, 30);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"sheet.pdf"_qs);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    grid.setUpPrinter(printer);
+    grid.printSheet(&printer);
+    QSizeF page;
+    const QList<PrintedWord> words = printedWords(pdf, &page);
+    QVERIFY(!words.isEmpty());
+
+    // where the grid's columns stand on paper: the sheet fills the width between the margins
+    const qreal margin = printer.pageLayout().margins(QPageLayout::Point).left();
+    const qreal pointsPerPixel = (page.width() - 2 * margin) / 438.0;
+    const auto columnLeft = [&](int column) {
+        int left = 0;
+        for (int c = 0; c < column; ++c)
+            left += widths.at(c);
+        return margin + left * pointsPerPixel;
+    };
+    const auto word = [&words](const QString &text) {
+        const auto found = std::find_if(words.begin(), words.end(), [&text](const PrintedWord &w) { return w.text == text; });
+        return found == words.end() ? std::optional<PrintedWord>() : std::optional(*found);
+    };
+    const qreal tolerance = 1.5;
+
+    const auto title = word(u"澄岭电脑科技"_qs);
+    QVERIFY(title);
+    QCOMPARE(title->page, 1);
+    switch (alignment) {
+    case 2:
+        QVERIFY2(qAbs(title->box.center().x() - page.width() / 2) < tolerance, qPrintable(QString::number(title->box.center().x())));
+        break;
+    case 1:
+        QVERIFY(qAbs(title->box.right() - (page.width() - margin)) < tolerance);
+        break;
+    default:
+        QVERIFY(qAbs(title->box.left() - margin) < tolerance);
+    }
+
+    // numbers stand on the right of their cells, the cell padding of 3 pixels from the edge
+    const auto price = word(u"1099.00"_qs);
+    QVERIFY(price);
+    QVERIFY2(qAbs(price->box.right() - (columnLeft(3) - 3 * pointsPerPixel)) < tolerance,
+             qPrintable(QString::number(price->box.right())));
+    // a figure too wide for its cell is printed whole inside it
+    const auto wide = word(u"99999999999999.99"_qs);
+    QVERIFY(wide);
+    QVERIFY(wide->box.left() >= columnLeft(2) && wide->box.right() <= columnLeft(3) + 0.5);
+    // a merged caption is printed whole, as one, across its cells
+    const auto caption = word(u"装机费用总计（单位：元）"_qs);
+    QVERIFY(caption);
+    QVERIFY(caption->box.left() >= columnLeft(1) && caption->box.right() <= columnLeft(4));
+    QVERIFY(caption->box.right() > columnLeft(2));
+    // long texts are printed whole within their cells
+    for (const auto &[text, left, right] : { std::tuple(longName, 1, 2), std::tuple(u"广东省深圳市福田区华强北路赛格广场"_qs, 3, 5) }) {
+        QString printed;
+        for (const PrintedWord &w : words) {
+            if (w.page == 1 && w.box.center().x() > columnLeft(left) && w.box.center().x() < columnLeft(right)
+                && text.contains(w.text))
+                printed += w.text;
+        }
+        QCOMPARE(printed, QString(text).remove(u' '));
+    }
+
+    // the second page begins with rows where the first had the title
+    QVERIFY(std::any_of(words.begin(), words.end(), [](const PrintedWord &w) { return w.page == 2; }));
+    qreal top = page.height();
+    for (const PrintedWord &w : words) {
+        if (w.page == 2)
+            top = std::min(top, w.box.top());
+    }
+    QVERIFY2(top - margin < grid.rowHeight(0) * pointsPerPixel, qPrintable(QString::number(top)));
 }
 
 QTEST_MAIN(tst_SheetGrid)
