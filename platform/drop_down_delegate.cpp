@@ -3,10 +3,9 @@
 #include <QComboBox>
 #include <QTimer>
 
-#include "cell_text.h"
 #include "sheet_grid.h"
 
-DropDownDelegate::DropDownDelegate(SheetGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+DropDownDelegate::DropDownDelegate(SheetGrid *grid) : SheetCellDelegate(grid), m_grid(grid) { }
 
 QWidget *DropDownDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                         const QModelIndex &index) const
@@ -47,13 +46,4 @@ void DropDownDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
                                             const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
-}
-
-bool DropDownDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index)
-{
-    QStyleOptionViewItem shown = option;
-    initStyleOption(&shown, index);
-    return showWholeCellText(event, view, shown, index.data(Qt::DisplayRole).toString())
-        || QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "sheet_cell_delegate.h"
 
 class SheetGrid;
 
 // Edits the cells of a drop-down column by picking an entry of the grid's one drop-down list, which
 // opens as the edit starts; picking an entry ends the edit.
-class DropDownDelegate final : public QStyledItemDelegate
+class DropDownDelegate final : public SheetCellDelegate
 {
     Q_OBJECT
 
@@ -19,8 +19,6 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
 
 private:
     SheetGrid *m_grid;

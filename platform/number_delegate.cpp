@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "cell_text.h"
 #include "decimal.h"
 #include "sheet_grid.h"
 
@@ -43,7 +42,7 @@ private:
 
 } // namespace
 
-NumberDelegate::NumberDelegate(SheetGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+NumberDelegate::NumberDelegate(SheetGrid *grid) : SheetCellDelegate(grid), m_grid(grid) { }
 
 QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
@@ -79,7 +78,7 @@ void NumberDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionVie
 
 void NumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    SheetCellDelegate::initStyleOption(option, index);
     const std::optional<Decimal> value = m_grid->shownNumber(index.row(), index.column());
     if (!value)
         return;
@@ -87,15 +86,11 @@ void NumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     // a figure is never shown cut: one that does not fit is shown a little smaller, or else as
     // hashes, and whole in its tooltip
-    if (option->rect.isValid() && !cellTextFits(*option) && !shrinkCellFont(*option, SmallestFontShare))
-        option->text = cellHashes(*option);
+    if (option->rect.isValid() && !textFits(*option) && !shrinkFont(*option, SmallestFontShare))
+        option->text = hashes(*option);
 }
 
-bool NumberDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index)
+QString NumberDelegate::wholeText(const QModelIndex &index) const
 {
-    QStyleOptionViewItem shown = option;
-    initStyleOption(&shown, index);
-    return showWholeCellText(event, view, shown, m_grid->displayText(index.row(), index.column()))
-        || QStyledItemDelegate::helpEvent(event, view, option, index);
+    return m_grid->displayText(index.row(), index.column());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "sheet_cell_delegate.h"
 
 class SheetGrid;
 
@@ -8,7 +8,7 @@ class SheetGrid;
 // the figure whole in the tooltip) and edits them in a line edit that takes only a non-negative decimal
 // number with at most the column's decimals, none where the column has none set. Text that is no such
 // number is refused: the cell keeps its value.
-class NumberDelegate final : public QStyledItemDelegate
+class NumberDelegate final : public SheetCellDelegate
 {
     Q_OBJECT
 
@@ -21,11 +21,10 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    QString wholeText(const QModelIndex &index) const override;
 
 private:
     SheetGrid *m_grid;

@@ -2,10 +2,9 @@
 
 #include <QLineEdit>
 
-#include "cell_text.h"
 #include "sheet_grid.h"
 
-TextDelegate::TextDelegate(SheetGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+TextDelegate::TextDelegate(SheetGrid *grid) : SheetCellDelegate(grid), m_grid(grid) { }
 
 QWidget *TextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
@@ -29,13 +28,4 @@ void TextDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
                                         const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
-}
-
-bool TextDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index)
-{
-    QStyleOptionViewItem shown = option;
-    initStyleOption(&shown, index);
-    return showWholeCellText(event, view, shown, index.data(Qt::DisplayRole).toString())
-        || QStyledItemDelegate::helpEvent(event, view, option, index);
 }

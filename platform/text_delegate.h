@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "sheet_cell_delegate.h"
 
 class SheetGrid;
 
 // Edits the cells of a text column in a line edit.
-class TextDelegate final : public QStyledItemDelegate
+class TextDelegate final : public SheetCellDelegate
 {
     Q_OBJECT
 
@@ -18,8 +18,6 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override;
 
 private:
     SheetGrid *m_grid;

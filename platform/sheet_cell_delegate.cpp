@@ -1,4 +1,4 @@
-#include "cell_text.h"
+#include "sheet_cell_delegate.h"
 
 #include <algorithm>
 
@@ -22,13 +22,13 @@ int textWidth(const QStyleOptionViewItem &option)
 
 } // namespace
 
-bool cellTextFits(const QStyleOptionViewItem &option)
+bool SheetCellDelegate::textFits(const QStyleOptionViewItem &option)
 {
     // the style cuts a text whose exact width reaches the edge: whole pixels leave one to spare
     return option.fontMetrics.horizontalAdvance(option.text) < textWidth(option);
 }
 
-bool shrinkCellFont(QStyleOptionViewItem &option, qreal smallestShare)
+bool SheetCellDelegate::shrinkFont(QStyleOptionViewItem &option, qreal smallestShare)
 {
     const QFont original = option.font;
     const bool inPoints = original.pointSizeF() > 0;
@@ -41,7 +41,7 @@ bool shrinkCellFont(QStyleOptionViewItem &option, qreal smallestShare)
         else
             option.font.setPixelSize(std::max(int(size * share), 1));
         option.fontMetrics = QFontMetrics(option.font);
-        if (cellTextFits(option))
+        if (textFits(option))
             return true;
     }
     option.font = original;
@@ -49,17 +49,25 @@ bool shrinkCellFont(QStyleOptionViewItem &option, qreal smallestShare)
     return false;
 }
 
-QString cellHashes(const QStyleOptionViewItem &option)
+QString SheetCellDelegate::hashes(const QStyleOptionViewItem &option)
 {
     const int hash = std::max(option.fontMetrics.horizontalAdvance(u'#'), 1);
     return QString(std::max((textWidth(option) - 1) / hash, 1), u'#');
 }
 
-bool showWholeCellText(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                       const QString &whole)
+bool SheetCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
 {
-    if (!event || !view || event->type() != QEvent::ToolTip || (option.text == whole && cellTextFits(option)))
-        return false;
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    const QString whole = wholeText(index);
+    if (!event || !view || event->type() != QEvent::ToolTip || (shown.text == whole && textFits(shown)))
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
     return true;
+}
+
+QString SheetCellDelegate::wholeText(const QModelIndex &index) const
+{
+    return index.data(Qt::DisplayRole).toString();
 }
