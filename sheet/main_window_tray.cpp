@@ -2,7 +2,7 @@
 //
 // Both picture buttons only minimise the window; the hiding into the tray happens in the size-changed
 // event, so it follows every minimise, whatever caused it. The tray menu's "退出" is the program's own
-// way to end.
+// way to end; on a desktop without a tray, where that menu cannot be reached, the close picture ends it.
 
 #include "main_window.h"
 
@@ -42,6 +42,11 @@ void MainWindow::OnMinimiseButtonClicked()
 
 void MainWindow::OnMainWindowCloseButtonClicked()
 {
+    // a window minimised without a tray may have no taskbar to come back from either
+    if (!IsSystemTrayAvailable()) {
+        EndProgram(0);
+        return;
+    }
     SetWindowState(this, WindowState::Minimised);
 }
 
