@@ -4,6 +4,7 @@
 #include "font_substitutes.h"
 #include "main_window.h"
 #include "program_paths.h"
+#include "qt_translations.h"
 #include "window_platform.h"
 
 int main(int argc, char *argv[])
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     prepareApplication();
     QApplication app(argc, argv);
     RegisterFontSubstitutions();
+    LoadQtTranslations();
     // the program ends only through the tray menu's "退出": closing a window, even the last one shown,
     // never ends it behind the clerk's back
     QApplication::setQuitOnLastWindowClosed(false);
