@@ -30,6 +30,7 @@ private slots:
     void cleanup();
 
     void opensWithTheCategoriesOfTheFile();
+    void openedListShowsNoEntryAsPicked();
     void windowStaysWhereItOpenedUntilItsCloseButton();
     void layout_data();
     void layout();
@@ -79,6 +80,29 @@ void TestCategoryWindow::opensWithTheCategoriesOfTheFile()
     QCOMPARE(nameEdit()->text(), QString());
     QVERIFY(basicRadio()->isChecked());
     QVERIFY(!optionalRadio()->isChecked());
+}
+
+// The list has the focus when the window opens, and yet no entry is current or drawn as picked, so that
+// the delete button, which takes the picked entry, is not taken to mean the first one.
+void TestCategoryWindow::openedListShowsNoEntryAsPicked()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(list()->hasFocus());
+
+    // drawn as it is without the focus, where Qt marks no current entry either
+    const QRect firstRow = list()->visualItemRect(list()->item(0));
+    const QImage drawn = list()->viewport()->grab(firstRow).toImage();
+    list()->clearFocus();
+    QCOMPARE(list()->viewport()->grab(firstRow).toImage(), drawn);
+    list()->setFocus();
+    QCOMPARE(list()->currentRow(), -1);
+    QVERIFY(list()->selectedItems().isEmpty());
+
+    // the clerk's first arrow key reaches the first entry
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(list()->currentRow(), 0);
+    QCOMPARE(nameEdit()->text(), listed.first());
 }
 
 void TestCategoryWindow::windowStaysWhereItOpenedUntilItsCloseButton()
