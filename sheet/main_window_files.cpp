@@ -3,7 +3,27 @@
 #include "ui_main_window.h"
 
 #include "modal_window.h"
+#include "sheet_file.h"
 #include "window_platform.h"
+
+namespace {
+
+QString readFaultText(SheetFile::ReadFault fault)
+{
+    switch (fault) {
+    case SheetFile::ReadFault::CannotOpen:
+        return QStringLiteral("文件无法打开：它已不在，或没有读取的权限。");
+    case SheetFile::ReadFault::TooLarge:
+        return QStringLiteral("文件太大，不是本程序保存的装机单。");
+    case SheetFile::ReadFault::NotSheetFile:
+        return QStringLiteral("这不是本程序保存的装机单文件，或是新版程序保存的。");
+    case SheetFile::ReadFault::Damaged:
+        return QStringLiteral("文件已损坏：内容不完整或有误。");
+    }
+    return {};
+}
+
+} // namespace
 
 void MainWindow::OnSaveSheetLinkMouseDown()
 {
@@ -22,9 +42,11 @@ void MainWindow::OnLoadSheetLinkMouseDown()
     if (!sheetFileDialog.ShowFileDialog())
         return;
     const QString fileName = sheetFileDialog.GetFileDialogFileName();
-    // a file that fails to load leaves the sheet as it was; the clerk must know it is not the file's sheet
-    if (!ui->sheetGrid->LoadFromFile(fileName))
-        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName);
+    // a file that fails to load leaves the sheet as it was; the clerk must know it is not the file's
+    // sheet, and why
+    SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
+    if (!ui->sheetGrid->LoadFromFile(fileName, nullptr, &fault))
+        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName + u'\n' + readFaultText(fault));
 }
 
 void MainWindow::OnPrintSheetLinkMouseDown()
