@@ -75,8 +75,18 @@ void MainWindow::OnMainWindowTrayEvent(int code)
         PopUpTrayMenu(this, ui->trayMenu);
         return;
     }
+    BringWindowForward();
+}
+
+void MainWindow::BringWindowForward()
+{
     SetWindowVisible(this, true);
     SetWindowState(this, WindowState::Normal);
+    // a catalogue window or the About window stays in front of the window it blocks
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void MainWindow::OnExitMenuItemChosen()
