@@ -112,6 +112,14 @@ QString placeProgram(const QTemporaryDir &programDirectory)
     return program;
 }
 
+// Starts the program, its output going to the test's; its process id, 0 when it did not start.
+qint64 startProgram(QProcess &process, const QString &program)
+{
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {});
+    return process.waitForStarted() ? process.processId() : 0;
+}
+
 // Chooses from the tray menu of the program's icon, by keys: the first enabled item takes one Down,
 // each further one Down more.
 void chooseFromTheTrayMenu(qint64 pid, int items)
@@ -248,10 +256,8 @@ void TestTrayDisplay::theProgramRunsInTheTrayUntilExit()
     const QString program = placeProgram(programDirectory);
 
     QProcess voruze;
-    voruze.setProcessChannelMode(QProcess::ForwardedChannels);
-    voruze.start(program, {});
-    QVERIFY(voruze.waitForStarted());
-    const qint64 pid = voruze.processId();
+    const qint64 pid = startProgram(voruze, program);
+    QVERIFY(pid);
     auto mainWindow = [pid] { return shownWindowOfSize(pid, mainWindowSize); };
     auto aboutWindow = [pid] { return shownWindowOfSize(pid, aboutWindowSize); };
     auto chooseFromTrayMenu = [pid](int items) { chooseFromTheTrayMenu(pid, items); };
@@ -291,17 +297,15 @@ void TestTrayDisplay::secondStartBringsTheRunningProgramForward()
     const QString program = placeProgram(programDirectory);
 
     QProcess dead;
-    dead.start(program, {});
-    QVERIFY(dead.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(shownWindowOfSize(dead.processId(), mainWindowSize).has_value(), 30000);
+    const qint64 deadPid = startProgram(dead, program);
+    QVERIFY(deadPid);
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindowOfSize(deadPid, mainWindowSize).has_value(), 30000);
     dead.kill();
     QVERIFY(dead.waitForFinished(timeout));
 
     QProcess voruze;
-    voruze.setProcessChannelMode(QProcess::ForwardedChannels);
-    voruze.start(program, {});
-    QVERIFY(voruze.waitForStarted());
-    const qint64 pid = voruze.processId();
+    const qint64 pid = startProgram(voruze, program);
+    QVERIFY(pid);
     auto mainWindow = [pid] { return shownWindowOfSize(pid, mainWindowSize); };
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), 30000);
 
@@ -310,8 +314,7 @@ void TestTrayDisplay::secondStartBringsTheRunningProgramForward()
     QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().has_value(), timeout);
 
     QProcess second;
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(program, {});
+    QVERIFY(startProgram(second, program));
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
