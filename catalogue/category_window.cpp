@@ -6,7 +6,12 @@
 #include "item_file.h"
 #include "list_controls.h"
 #include "modal_window.h"
+#include "program_paths.h"
 #include "window_platform.h"
+
+namespace {
+const QString refusal = QStringLiteral("请正确填写分类!");
+}
 
 CategoryWindow::CategoryWindow(const ProgramPaths &paths, QWidget *parent)
     : SecondaryWindow(parent), ui(std::make_unique<Ui::CategoryWindow>()), m_paths(paths)
@@ -48,17 +53,22 @@ void CategoryWindow::OnCategoryListSelectionChanged()
 void CategoryWindow::OnSaveCategoryButtonClicked()
 {
     // A name that cannot name an item file of its own is refused like an empty one: its items could
-    // never be kept, and "fenlei" would write the items into the category file itself.
+    // never be kept, and "fenlei" would write the items into the category file itself. The clerk is
+    // told why below the window's message.
     const QString typed = GetEditText(ui->categoryNameEdit);
-    if (typed.isEmpty() || !ItemFile::IsUsableCategoryName(typed)) {
-        ShowMessageBox(QStringLiteral("请正确填写分类!"));
+    const QString fault = ItemFile::CategoryNameFault(typed);
+    if (typed.isEmpty() || !fault.isEmpty()) {
+        ShowMessageBox(fault.isEmpty() ? refusal : refusal + u'\n' + fault);
         return;
     }
 
     const bool basic = GetRadioChecked(ui->basicRadio);
     const QString name = GetEditText(ui->categoryNameEdit);
-    CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional);
-    // also after a failed write: the list shows what the file holds
+    if (!CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional)) {
+        // the file is as it was, and so is the window
+        ShowMessageBox(QStringLiteral("分类保存失败，文件无法写入：") + m_paths.categoryFilePath);
+        return;
+    }
     RefillCategoryList();
 }
 
@@ -66,7 +76,11 @@ void CategoryWindow::OnDeleteCategoryButtonClicked()
 {
     SetEditText(ui->categoryNameEdit, selectedCategory());
     const QString name = GetEditText(ui->categoryNameEdit);
-    CategoryFile(m_paths).RemoveCategory(name);
+    // nothing selected: nothing to remove, and nothing that could fail
+    if (!name.isEmpty() && !CategoryFile(m_paths).RemoveCategory(name)) {
+        ShowMessageBox(QStringLiteral("分类删除失败，文件无法写入：") + m_paths.categoryFilePath);
+        return;
+    }
     RefillCategoryList();
 }
 

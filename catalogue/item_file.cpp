@@ -1,11 +1,19 @@
 #include "item_file.h"
 
+#include <QFile>
+
 #include "ini_access.h"
 #include "program_paths.h"
 
 namespace {
 
 const QString priceKey = QStringLiteral("价格");
+const QString itemFileSuffix = QStringLiteral(".ini");
+// The common file systems take file names of up to 255 bytes (in the file system's encoding). A write
+// replaces the file through a temporary file beside it, whose name is the file's with 7 more bytes
+// (".XXXXXX"): a longer name would be written once and then never again.
+constexpr int maxFileNameBytes = 255 - 7;
+constexpr int maxNameBytes = maxFileNameBytes - 4; // less ".ini"
 
 // Windows opens a device for these names whatever follows the first "." ("CON.ini" and "con.x.ini"
 // alike), and ignores blanks before that ".".
@@ -36,15 +44,28 @@ ItemFile::ItemFile(const ProgramPaths &paths, const QString &categoryName)
 
 bool ItemFile::IsUsableCategoryName(const QString &categoryName)
 {
-    if (categoryName == u"." || categoryName == u".."
-        || categoryName.compare(QStringLiteral("fenlei"), Qt::CaseInsensitive) == 0
-        || isWindowsDeviceName(categoryName))
-        return false;
+    return CategoryNameFault(categoryName).isEmpty();
+}
+
+QString ItemFile::CategoryNameFault(const QString &categoryName)
+{
+    if (categoryName == u"." || categoryName == u"..")
+        return QStringLiteral("名称不能是“.”或“..”。");
+    if (categoryName.compare(QStringLiteral("fenlei"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("“fenlei”是分类文件自己的名称。");
+    if (isWindowsDeviceName(categoryName))
+        return QStringLiteral("名称是系统设备的名称（如 CON、PRN、COM1）。");
     for (const QChar c : categoryName) {
-        if (c.unicode() < 0x20 || QStringView(u"/\\<>:\"|?*").contains(c))
-            return false;
+        if (c.unicode() < 0x20)
+            return QStringLiteral("名称不能含有控制字符。");
+        if (QStringView(u"/\\<>:\"|?*").contains(c))
+            return QStringLiteral("名称不能含有字符“%1”。").arg(c);
     }
-    return true;
+    if (!categoryName.isEmpty() && categoryName.trimmed().isEmpty())
+        return QStringLiteral("名称不能只有空格。");
+    if (QFile::encodeName(categoryName + itemFileSuffix).size() > maxFileNameBytes)
+        return QStringLiteral("名称太长：最多 %1 个字母或 %2 个汉字。").arg(maxNameBytes).arg(maxNameBytes / 3);
+    return {};
 }
 
 QStringList ItemFile::ListItems() const

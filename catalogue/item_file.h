@@ -20,10 +20,17 @@ public:
 
     // True when the name, placed before ".ini" in the program directory, names a file of its own there:
     // no path separator, not "." or "..", no character that a Windows file name cannot hold, not a
-    // Windows device name (alone or before a "."), and not "fenlei" in any letter case (that would be
-    // the category file).
+    // Windows device name (alone or before a "."), not "fenlei" in any letter case (that would be the
+    // category file), not blanks only (Windows drops trailing blanks, and the row would look empty),
+    // and short enough that the file name, and the name of the temporary file that a write
+    // replaces it through, fit the file system's 255 bytes.
     // The empty name is usable: it addresses ".ini", which nothing creates.
     static bool IsUsableCategoryName(const QString &categoryName);
+    // Why the name is not usable, in the clerk's words; empty when it is.
+    static QString CategoryNameFault(const QString &categoryName);
+
+    // The item file's path; empty when the category name is not usable.
+    QString filePath() const { return m_filePath; }
 
     // The non-empty section names in file order; empty for a missing file.
     QStringList ListItems() const;

@@ -11,6 +11,10 @@
 #include "modal_window.h"
 #include "window_platform.h"
 
+namespace {
+const QString refusal = QStringLiteral("请选择正确的硬件类型，并填写完整各项内容。");
+}
+
 ItemWindow::ItemWindow(const ProgramPaths &paths, QWidget *parent)
     : SecondaryWindow(parent), ui(std::make_unique<Ui::ItemWindow>()), m_paths(paths)
 {
@@ -65,17 +69,24 @@ void ItemWindow::OnItemListSelectionChanged()
 
 void ItemWindow::OnSaveItemButtonClicked()
 {
+    // a category whose name cannot form an item file (one typed into the category file by hand) can
+    // keep no items: refused like no category at all, with the reason below the window's message
+    const QString fault = ItemFile::CategoryNameFault(chosenCategory());
     if (chosenCategory().isEmpty() || GetEditText(ui->itemNameEdit).isEmpty()
-        || GetEditText(ui->priceEdit).isEmpty()) {
-        ShowMessageBox(QStringLiteral("请选择正确的硬件类型，并填写完整各项内容。"));
+        || GetEditText(ui->priceEdit).isEmpty() || !fault.isEmpty()) {
+        ShowMessageBox(fault.isEmpty() ? refusal : refusal + u'\n' + fault);
         return;
     }
 
     const QString category = chosenCategory();
     const QString name = GetEditText(ui->itemNameEdit);
     const QString price = GetEditText(ui->priceEdit);
-    ItemFile(m_paths, category).WriteItemPrice(name, price);
-    // also after a failed write: the list shows what the file holds
+    const ItemFile items(m_paths, category);
+    if (!items.WriteItemPrice(name, price)) {
+        // the file is as it was, and so is the window
+        ShowMessageBox(QStringLiteral("硬件信息保存失败，文件无法写入：") + items.filePath());
+        return;
+    }
     RefillItemList();
 }
 
@@ -83,7 +94,12 @@ void ItemWindow::OnDeleteItemButtonClicked()
 {
     const QString category = chosenCategory();
     const QString name = selectedItem();
-    ItemFile(m_paths, category).RemoveItem(name);
+    const ItemFile items(m_paths, category);
+    // nothing selected: nothing to remove, and nothing that could fail
+    if (!name.isEmpty() && !items.RemoveItem(name)) {
+        ShowMessageBox(QStringLiteral("硬件信息删除失败，文件无法写入：") + items.filePath());
+        return;
+    }
     RefillItemList();
 }
 

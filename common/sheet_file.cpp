@@ -38,6 +38,7 @@ class Reader final
 {
 public:
     QString error;
+    bool foreign = false; // not a sheet file of this program, or not of a version it reads
 
     bool fail(const QString &where, const QString &what)
     {
@@ -127,6 +128,7 @@ private:
 std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
 {
     if (!root.contains(QStringLiteral("format")) || root.value(QStringLiteral("format")).toString() != formatName) {
+        in.foreign = true;
         in.fail(QString(), QStringLiteral("not a sheet file"));
         return std::nullopt;
     }
@@ -134,6 +136,7 @@ std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
     if (!version)
         return std::nullopt;
     if (*version != SheetFile::Version) {
+        in.foreign = true;
         in.fail(QStringLiteral("version"), QStringLiteral("%1 is not a version this program reads").arg(*version));
         return std::nullopt;
     }
@@ -368,26 +371,36 @@ QByteArray SheetFile::toJson(const SheetContent &content)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString &error)
+std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString &error, ReadFault *fault)
 {
+    const auto setFault = [fault](ReadFault kind) {
+        if (fault)
+            *fault = kind;
+    };
     if (json.size() > MaxFileSize) {
         error = QStringLiteral("larger than %1 bytes").arg(MaxFileSize);
+        setFault(ReadFault::TooLarge);
         return std::nullopt;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         error = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
+        // a file of ours that was cut off still names the format
+        setFault(json.contains('"' + formatName.toUtf8() + '"') ? ReadFault::Damaged : ReadFault::NotSheetFile);
         return std::nullopt;
     }
     if (!document.isObject()) {
         error = QStringLiteral("not a sheet file");
+        setFault(ReadFault::NotSheetFile);
         return std::nullopt;
     }
     Reader in;
     std::optional<SheetContent> content = parseContent(document.object(), in);
-    if (!content)
+    if (!content) {
         error = in.error;
+        setFault(in.foreign ? ReadFault::NotSheetFile : ReadFault::Damaged);
+    }
     return content;
 }
 
@@ -409,18 +422,22 @@ bool SheetFile::write(const QString &fileName, const SheetContent &content, QStr
     return true;
 }
 
-std::optional<SheetContent> SheetFile::read(const QString &fileName, QString &error)
+std::optional<SheetContent> SheetFile::read(const QString &fileName, QString &error, ReadFault *fault)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
+        if (fault)
+            *fault = ReadFault::CannotOpen;
         return std::nullopt;
     }
     // one byte beyond the limit is enough to know that the file is too large
     const QByteArray json = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
+        if (fault)
+            *fault = ReadFault::CannotOpen;
         return std::nullopt;
     }
-    return fromJson(json, error);
+    return fromJson(json, error, fault);
 }

@@ -95,10 +95,18 @@ public:
     // The one operation of the row formula: the product of the two factor columns.
     static constexpr int MultiplyOperation = 3;
 
+    // Why a file was not taken, in the kinds a clerk can tell apart.
+    enum class ReadFault {
+        CannotOpen,   // missing, not a file, or not readable
+        TooLarge,     // beyond MaxFileSize
+        NotSheetFile, // not this program's sheet format, or a version of it that this program does not read
+        Damaged,      // this program's format, but cut off or not well formed
+    };
+
     static QByteArray toJson(const SheetContent &content);
-    // The content, or nothing with the reason in error.
-    static std::optional<SheetContent> fromJson(const QByteArray &json, QString &error);
+    // The content, or nothing with the reason in error (and its kind in fault, when given).
+    static std::optional<SheetContent> fromJson(const QByteArray &json, QString &error, ReadFault *fault = nullptr);
 
     static bool write(const QString &fileName, const SheetContent &content, QString &error);
-    static std::optional<SheetContent> read(const QString &fileName, QString &error);
+    static std::optional<SheetContent> read(const QString &fileName, QString &error, ReadFault *fault = nullptr);
 };

@@ -1,6 +1,8 @@
 #include "list_box.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QScopedValueRollback>
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
@@ -27,4 +29,14 @@ bool ListBox::viewportEvent(QEvent *event)
 {
     const QScopedValueRollback acting(m_clerkActing, m_clerkActing || event->isInputEvent());
     return QListWidget::viewportEvent(event);
+}
+
+// Qt makes the first entry current when a list without a current entry takes the focus, and draws it
+// like a selected one; the clerk's first arrow key still reaches the first entry without it.
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+        selectionModel()->clearCurrentIndex();
 }

@@ -266,8 +266,13 @@ int SheetGrid::GetRowCount() const
 
 void SheetGrid::DeleteRow(int row)
 {
-    if (row >= 0 && row < rowCount())
-        removeRow(row);
+    if (row < 0 || row >= rowCount())
+        return;
+    // Qt would hand the current cell on to a neighbour and select it: after the body is rebuilt a title
+    // cell would look picked that the clerk never picked
+    if (currentRow() == row)
+        selectionModel()->clear();
+    removeRow(row);
 }
 
 void SheetGrid::AppendRow(const QString &text)

@@ -19,12 +19,12 @@
 #include <QTableWidget>
 
 #include "decimal.h"
+#include "sheet_file.h"
 
 class DropDownDelegate;
 class NumberDelegate;
 class TextDelegate;
 class QPrinter;
-struct SheetContent;
 
 enum class ColumnKind { Text = 0, Number = 2, DropDownList = 4 };
 
@@ -174,10 +174,11 @@ public:
     SheetContent sheetContent() const;
     void setSheetContent(const SheetContent &content);
 
-    // False, with the reason in error, when the file could not be written or read; a failed load leaves
-    // the grid as it was, a failed save leaves an earlier file of that name whole.
+    // False, with the reason in error (and for a load its kind in fault), when the file could not be
+    // written or read; a failed load leaves the grid as it was, a failed save leaves an earlier file of
+    // that name whole.
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
-    bool LoadFromFile(const QString &fileName, QString *error = nullptr);
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr, SheetFile::ReadFault *fault = nullptr);
 
     // The title above the printed sheet: its font size in points; alignment 0 left, 1 right, 2 centred.
     void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, int alignment);

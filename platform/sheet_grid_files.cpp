@@ -107,10 +107,10 @@ bool SheetGrid::SaveToFile(const QString &fileName, QString *error) const
     return saved;
 }
 
-bool SheetGrid::LoadFromFile(const QString &fileName, QString *error)
+bool SheetGrid::LoadFromFile(const QString &fileName, QString *error, SheetFile::ReadFault *fault)
 {
     QString reason;
-    const std::optional<SheetContent> content = SheetFile::read(fileName, reason);
+    const std::optional<SheetContent> content = SheetFile::read(fileName, reason, fault);
     if (!content) {
         if (error)
             *error = reason;

@@ -75,6 +75,8 @@ public:
     void OnAboutMenuItemChosen();
     void LayOutSheetColumns();
     void EnableTrayMenuItems();
+    // A later start of the program asks for the window: shown, out of the tray, in front.
+    void BringWindowForward();
 
     // bound by the layout, with nothing to do
     void OnTitleCaptionMouseDown(int x, int y, int keyState);

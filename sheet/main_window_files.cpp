@@ -11,6 +11,25 @@
 #include "sheet_file.h"
 #include "window_platform.h"
 
+namespace {
+
+QString readFaultText(SheetFile::ReadFault fault)
+{
+    switch (fault) {
+    case SheetFile::ReadFault::CannotOpen:
+        return QStringLiteral("文件无法打开：它已不在，或没有读取的权限。");
+    case SheetFile::ReadFault::TooLarge:
+        return QStringLiteral("文件太大，不是本程序保存的装机单。");
+    case SheetFile::ReadFault::NotSheetFile:
+        return QStringLiteral("这不是本程序保存的装机单文件，或是新版程序保存的。");
+    case SheetFile::ReadFault::Damaged:
+        return QStringLiteral("文件已损坏：内容不完整或有误。");
+    }
+    return {};
+}
+
+} // namespace
+
 void MainWindow::OnSaveSheetLinkMouseDown()
 {
     sheetFileDialog.SetFileDialogKind(FileDialogKind::Save);
@@ -30,9 +49,11 @@ void MainWindow::OnLoadSheetLinkMouseDown()
     const QString fileName = sheetFileDialog.GetFileDialogFileName();
     SheetGrid *grid = ui->sheetGrid;
     const SheetContent before = grid->sheetContent();
-    // a file that fails to load leaves the sheet as it was; the clerk must know it is not the file's sheet
-    if (!grid->LoadFromFile(fileName)) {
-        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName);
+    // a file that fails to load leaves the sheet as it was; the clerk must know it is not the file's
+    // sheet, and why
+    SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
+    if (!grid->LoadFromFile(fileName, nullptr, &fault)) {
+        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName + u'\n' + readFaultText(fault));
         return;
     }
     // the totals follow from the loaded figures, whatever the file says; figures that cannot be

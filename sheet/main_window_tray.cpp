@@ -2,7 +2,7 @@
 //
 // Both picture buttons only minimise the window; the hiding into the tray happens in the size-changed
 // event, so it follows every minimise, whatever caused it. The tray menu's "退出" is the program's own
-// way to end.
+// way to end; on a desktop without a tray, where that menu cannot be reached, the close picture ends it.
 
 #include "main_window.h"
 
@@ -42,6 +42,11 @@ void MainWindow::OnMinimiseButtonClicked()
 
 void MainWindow::OnMainWindowCloseButtonClicked()
 {
+    // a window minimised without a tray may have no taskbar to come back from either
+    if (!IsSystemTrayAvailable()) {
+        EndProgram(0);
+        return;
+    }
     SetWindowState(this, WindowState::Minimised);
 }
 
@@ -70,8 +75,18 @@ void MainWindow::OnMainWindowTrayEvent(int code)
         PopUpTrayMenu(this, ui->trayMenu);
         return;
     }
+    BringWindowForward();
+}
+
+void MainWindow::BringWindowForward()
+{
     SetWindowVisible(this, true);
     SetWindowState(this, WindowState::Normal);
+    // a catalogue window or the About window stays in front of the window it blocks
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void MainWindow::OnExitMenuItemChosen()

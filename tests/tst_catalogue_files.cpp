@@ -250,6 +250,14 @@ void tst_CatalogueFiles::categoryNames_data()
     for (const char *name : unusable)
         QTest::addRow("unusable %s", name) << QString::fromUtf8(name) << false;
     QTest::newRow("unusable control character") << QStringLiteral("a\x01b") << false;
+    QTest::newRow("unusable blanks only") << QStringLiteral("   ") << false;
+    QTest::newRow("unusable ideographic blanks only") << QStringLiteral("\u3000\u3000") << false;
+    // the file name in UTF-8 with ".ini" and the 7 bytes of the name of the temporary file that a
+    // write replaces it through in at most 255 bytes: the test writes the file twice
+    QTest::newRow("usable 244 letters") << QString(244, u'a') << true;
+    QTest::newRow("unusable 245 letters") << QString(245, u'a') << false;
+    QTest::newRow("usable 81 Chinese characters") << QString(81, u'盘') << true;
+    QTest::newRow("unusable 82 Chinese characters") << QString(82, u'盘') << false;
 
     const char *const usable[] = { "CPU", " 显卡 ", "无线网卡 (USB)", "CONSOLE", "COM10", "fenlei.bak", "..a" };
     for (const char *name : usable)

@@ -30,6 +30,7 @@ private slots:
     void cleanup();
 
     void opensWithTheCategoriesOfTheFile();
+    void openedListShowsNoEntryAsPicked();
     void windowStaysWhereItOpenedUntilItsCloseButton();
     void layout_data();
     void layout();
@@ -49,7 +50,7 @@ private slots:
     void deleteRemovesTheSelectedCategoryNotTheTypedOne();
     void deleteWithNothingSelectedRemovesNoListedCategory();
 
-    void failedWritesShowWhatTheFileHolds();
+    void failedWritesTellTheClerkAndChangeNothing();
 
 private:
     QListWidget *list() const { return control<QListWidget>(u"categoryList"_s); }
@@ -79,6 +80,29 @@ void TestCategoryWindow::opensWithTheCategoriesOfTheFile()
     QCOMPARE(nameEdit()->text(), QString());
     QVERIFY(basicRadio()->isChecked());
     QVERIFY(!optionalRadio()->isChecked());
+}
+
+// The list has the focus when the window opens, and yet no entry is current or drawn as picked, so that
+// the delete button, which takes the picked entry, is not taken to mean the first one.
+void TestCategoryWindow::openedListShowsNoEntryAsPicked()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(list()->hasFocus());
+
+    // drawn as it is without the focus, where Qt marks no current entry either
+    const QRect firstRow = list()->visualItemRect(list()->item(0));
+    const QImage drawn = list()->viewport()->grab(firstRow).toImage();
+    list()->clearFocus();
+    QCOMPARE(list()->viewport()->grab(firstRow).toImage(), drawn);
+    list()->setFocus();
+    QCOMPARE(list()->currentRow(), -1);
+    QVERIFY(list()->selectedItems().isEmpty());
+
+    // the clerk's first arrow key reaches the first entry
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(list()->currentRow(), 0);
+    QCOMPARE(nameEdit()->text(), listed.first());
 }
 
 void TestCategoryWindow::windowStaysWhereItOpenedUntilItsCloseButton()
@@ -140,35 +164,45 @@ void TestCategoryWindow::saveWithEmptyNameShowsMessageAndWritesNothing()
 void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inReason"); // what the reason below the message must name
 
-    QTest::newRow("slash") << u"内存/条"_s;
-    QTest::newRow("backslash") << u"..\\up"_s;
-    QTest::newRow("dot") << u"."_s;
-    QTest::newRow("dot dot") << u".."_s;
-    QTest::newRow("colon") << u"C:盘"_s;
-    QTest::newRow("star") << u"CPU*"_s;
-    QTest::newRow("question mark") << u"CPU?"_s;
-    QTest::newRow("quote") << u"\"CPU\""_s;
-    QTest::newRow("angle brackets") << u"<CPU>"_s;
-    QTest::newRow("bar") << u"CPU|GPU"_s;
-    QTest::newRow("device name") << u"CON"_s;
-    QTest::newRow("device name, lower case") << u"com1"_s;
-    QTest::newRow("device name before a dot") << u"nul.硬盘"_s;
-    QTest::newRow("printer port") << u"LPT9"_s;
-    QTest::newRow("the category file") << u"fenlei"_s;
-    QTest::newRow("the category file, other case") << u"FenLei"_s;
+    QTest::newRow("slash") << u"内存/条"_s << u"“/”"_s;
+    QTest::newRow("backslash") << u"..\\up"_s << u"“\\”"_s;
+    QTest::newRow("dot") << u"."_s << u"“.”"_s;
+    QTest::newRow("dot dot") << u".."_s << u"“..”"_s;
+    QTest::newRow("colon") << u"C:盘"_s << u"“:”"_s;
+    QTest::newRow("star") << u"CPU*"_s << u"“*”"_s;
+    QTest::newRow("question mark") << u"CPU?"_s << u"“?”"_s;
+    QTest::newRow("quote") << u"\"CPU\""_s << u"“\"”"_s;
+    QTest::newRow("angle brackets") << u"<CPU>"_s << u"“<”"_s;
+    QTest::newRow("bar") << u"CPU|GPU"_s << u"“|”"_s;
+    QTest::newRow("device name") << u"CON"_s << u"设备"_s;
+    QTest::newRow("device name, lower case") << u"com1"_s << u"设备"_s;
+    QTest::newRow("device name before a dot") << u"nul.硬盘"_s << u"设备"_s;
+    QTest::newRow("printer port") << u"LPT9"_s << u"设备"_s;
+    QTest::newRow("the category file") << u"fenlei"_s << u"分类文件"_s;
+    QTest::newRow("the category file, other case") << u"FenLei"_s << u"分类文件"_s;
+    QTest::newRow("blanks only") << u"   "_s << u"空格"_s;
+    QTest::newRow("300 letters") << QString(300, u'a') << u"太长"_s;
+    QTest::newRow("82 Chinese characters") << QString(82, u'盘') << u"太长"_s;
 }
 
+// The window's own message comes first, the reason on the line below it.
 void TestCategoryWindow::saveRefusesNamesThatCannotNameAnItemFile()
 {
     QFETCH(QString, name);
+    QFETCH(QString, inReason);
     const auto before = snapshot(m_catalogue->directory());
 
     clerk::type(nameEdit(), name);
     QCOMPARE(nameEdit()->text(), name);
     clerk::click(saveButton());
 
-    QCOMPARE(m_messages->texts(), QStringList({ refusal }));
+    QCOMPARE(m_messages->texts().size(), 1);
+    const QStringList lines = m_messages->texts().first().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), refusal);
+    QVERIFY2(lines.last().contains(inReason), qPrintable(lines.last()));
     QCOMPARE(snapshot(m_catalogue->directory()), before);
     QCOMPARE(entries(), listed);
 }
@@ -181,7 +215,8 @@ void TestCategoryWindow::saveAddsNewCategoryWithItsKind_data()
 
     QTest::newRow("basic") << u"主板"_s << true << u"真"_s;
     QTest::newRow("optional") << u"摄像头"_s << false << u"假"_s;
-    QTest::newRow("blanks are a name") << u"   "_s << false << u"假"_s;
+    QTest::newRow("blanks around a name are kept") << u"  显卡 "_s << false << u"假"_s;
+    QTest::newRow("the longest name") << QString(81, u'盘') << true << u"真"_s;
     QTest::newRow("like the category file, but longer") << u"fenlei2"_s << true << u"真"_s;
 }
 
@@ -298,21 +333,27 @@ void TestCategoryWindow::deleteWithNothingSelectedRemovesNoListedCategory()
     QCOMPARE(categoryFile(), TestCatalogue::bytesOf(categories));
 }
 
-void TestCategoryWindow::failedWritesShowWhatTheFileHolds()
+// A write that fails says so, naming the file, and leaves the file and the window as they were.
+void TestCategoryWindow::failedWritesTellTheClerkAndChangeNothing()
 {
     const QByteArray before = categoryFile();
     const UnwritableDirectory unwritable(m_catalogue->directory());
     if (!unwritable.isUnwritable())
         QSKIP("the program directory cannot be made unwritable here");
+    const QString file = m_catalogue->paths().categoryFilePath;
 
     clerk::type(nameEdit(), u"主板"_s);
     clerk::click(saveButton());
     QCOMPARE(entries(), listed);
+    QCOMPARE(nameEdit()->text(), u"主板"_s);
 
     clerk::pick(list(), u"CPU"_s);
     clerk::click(deleteButton());
     QCOMPARE(entries(), listed);
+    QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>({ list()->item(1) }));
 
+    QCOMPARE(m_messages->texts(), QStringList({ u"分类保存失败，文件无法写入："_s + file,
+                                                u"分类删除失败，文件无法写入："_s + file }));
     QCOMPARE(categoryFile(), before);
     QCOMPARE(QDir(m_catalogue->directory()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"fenlei.ini"_s }));
 }

@@ -45,7 +45,8 @@ private slots:
     void saveOfListedItemChangesOnlyItsPrice();
     void firstSaveCreatesTheItemFile_data();
     void firstSaveCreatesTheItemFile();
-    void saveForCategoryThatCannotNameAFileWritesNothing();
+    void saveForCategoryThatCannotNameAFileIsRefusedWithTheReason_data();
+    void saveForCategoryThatCannotNameAFileIsRefusedWithTheReason();
 
     void deleteRemovesTheSelectedItemNotTheTypedOne();
     void deleteWithNothingSelectedChangesNoFile();
@@ -53,7 +54,7 @@ private slots:
     void priceEditTakesOnlyADecimalNumber_data();
     void priceEditTakesOnlyADecimalNumber();
 
-    void failedWritesShowWhatTheFileHolds();
+    void failedWritesTellTheClerkAndChangeNothing();
 
 private:
     QComboBox *combo() const { return control<QComboBox>(u"categoryCombo"_s); }
@@ -242,20 +243,37 @@ void TestItemWindow::firstSaveCreatesTheItemFile()
     QCOMPARE(entries(), QStringList({ name }));
 }
 
-void TestItemWindow::saveForCategoryThatCannotNameAFileWritesNothing()
+void TestItemWindow::saveForCategoryThatCannotNameAFileIsRefusedWithTheReason_data()
 {
-    // a category file from elsewhere may hold a name that this program refuses to save
-    m_catalogue->writeCategories(u"[fenlei]\n必选=真\n[../硬盘]\n必选=真\n"_s);
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("inReason"); // what the reason below the message must name
+
+    QTest::newRow("the category file") << u"fenlei"_s << u"分类文件"_s;
+    QTest::newRow("outside the program directory") << u"../硬盘"_s << u"“/”"_s;
+    QTest::newRow("blanks only") << u"   "_s << u"空格"_s;
+    QTest::newRow("too long") << QString(300, u'a') << u"太长"_s;
+}
+
+// A category file from elsewhere may hold a name that this program refuses to save.
+void TestItemWindow::saveForCategoryThatCannotNameAFileIsRefusedWithTheReason()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, inReason);
+    m_catalogue->writeCategories(u"["_s + category + u"]\n必选=真\n"_s);
     openWindow();
     const auto before = files();
 
-    for (const QString &category : { u"fenlei"_s, u"../硬盘"_s }) {
-        clerk::choose(combo(), category);
-        clerk::type(nameEdit(), u"希捷 8TB"_s);
-        clerk::type(priceEdit(), u"1999"_s);
-        clerk::click(saveButton());
-        QCOMPARE(entries(), QStringList());
-    }
+    clerk::choose(combo(), category);
+    clerk::type(nameEdit(), u"希捷 8TB"_s);
+    clerk::type(priceEdit(), u"1999"_s);
+    clerk::click(saveButton());
+
+    QCOMPARE(entries(), QStringList());
+    QCOMPARE(m_messages->texts().size(), 1);
+    const QStringList lines = m_messages->texts().first().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), incomplete);
+    QVERIFY2(lines.last().contains(inReason), qPrintable(lines.last()));
     QCOMPARE(files(), before);
 }
 
@@ -320,12 +338,15 @@ void TestItemWindow::priceEditTakesOnlyADecimalNumber()
     QCOMPARE(priceEdit()->text(), shown);
 }
 
-void TestItemWindow::failedWritesShowWhatTheFileHolds()
+// A write that fails says so, naming the file, and leaves the files and the window as they were.
+void TestItemWindow::failedWritesTellTheClerkAndChangeNothing()
 {
     const auto before = files();
     const UnwritableDirectory unwritable(m_catalogue->directory());
     if (!unwritable.isUnwritable())
         QSKIP("the program directory cannot be made unwritable here");
+    const QString diskFile = m_catalogue->paths().ItemFilePath(u"硬盘"_s);
+    const QString cpuFile = m_catalogue->paths().ItemFilePath(u"CPU"_s);
 
     clerk::choose(combo(), u"硬盘"_s);
     clerk::type(nameEdit(), u"希捷 8TB"_s);
@@ -333,14 +354,20 @@ void TestItemWindow::failedWritesShowWhatTheFileHolds()
     clerk::click(saveButton());
     QCOMPARE(entries(), disks);
 
-    clerk::pick(list(), u"希捷 1TB"_s);
+    clerk::pick(list(), u"西数 2TB"_s);
     clerk::click(deleteButton());
     QCOMPARE(entries(), disks);
+    QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>({ list()->item(1) }));
+    QCOMPARE(nameEdit()->text(), u"西数 2TB"_s);
+    QCOMPARE(priceEdit()->text(), u"499"_s);
 
     clerk::choose(combo(), u"CPU"_s);
     clerk::click(saveButton());
     QCOMPARE(entries(), QStringList());
 
+    QCOMPARE(m_messages->texts(), QStringList({ u"硬件信息保存失败，文件无法写入："_s + diskFile,
+                                                u"硬件信息删除失败，文件无法写入："_s + diskFile,
+                                                u"硬件信息保存失败，文件无法写入："_s + cpuFile }));
     QCOMPARE(files(), before);
 }
 

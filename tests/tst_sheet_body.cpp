@@ -75,6 +75,7 @@ private slots:
     void titleRow();
     void rebuildTwiceGivesTheSameSheet();
     void rebuildDiscardsChoicesButKeepsHeader();
+    void rebuildLeavesNoCellLookingPicked();
     void outlineLeavesOutTheCornerPixels();
 
 private:
@@ -251,6 +252,39 @@ void tst_SheetBody::rebuildTwiceGivesTheSameSheet()
 
     m_window->RebuildSheetBody();
     QCOMPARE(sheetSnapshot(m_grid), first);
+}
+
+// The cell the clerk picked goes with its row; no other cell, a title cell least of all, looks picked.
+void tst_SheetBody::rebuildLeavesNoCellLookingPicked()
+{
+    m_catalogue->writeCategories(QStringLiteral("[A]\n必选=真\n[B]\n"));
+    start();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QColor highlight = m_grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&] {
+        const QImage image = m_grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                pixels += image.pixel(x, y) == highlight.rgb() ? 1 : 0;
+        }
+        return pixels;
+    };
+    QCOMPARE(highlighted(), 0);
+
+    // the quantity of B, the last category row
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(7, 3));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m_grid->GetCurrentRow(), 7);
+    QVERIFY(highlighted() > 0);
+
+    QTest::mousePress(m_window->findChild<TextLink *>(QStringLiteral("rebuildSheetLink")), Qt::LeftButton);
+
+    QCOMPARE(bodyRows(m_grid), (QStringList { basicGroup, u"A"_qs, optionalGroup, u"B"_qs, totalCaption }));
+    QCOMPARE(m_grid->GetCurrentRow(), -1);
+    QVERIFY(m_grid->selectedItems().isEmpty());
+    QCOMPARE(highlighted(), 0);
 }
 
 void tst_SheetBody::rebuildDiscardsChoicesButKeepsHeader()

@@ -125,15 +125,17 @@ void TestSheetFile::roundTrip()
 void TestSheetFile::refusesBadFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<SheetFile::ReadFault>("fault");
+    using enum SheetFile::ReadFault;
 
     const QByteArray valid = SheetFile::toJson(sampleSheet());
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("truncated") << valid.left(valid.size() / 2);
-    QTest::newRow("not JSON") << QByteArray("客户名称：张三\n");
-    QTest::newRow("invalid UTF-8") << QByteArray(valid).replace("\xe5\xbc\xa0", "\xe5\xbc");
-    QTest::newRow("JSON array") << QByteArray("[1, 2]");
+    QTest::newRow("empty file") << QByteArray() << NotSheetFile;
+    QTest::newRow("truncated") << valid.left(valid.size() / 2) << Damaged;
+    QTest::newRow("not JSON") << QByteArray("客户名称：张三\n") << NotSheetFile;
+    QTest::newRow("invalid UTF-8") << QByteArray(valid).replace("\xe5\xbc\xa0", "\xe5\xbc") << Damaged;
+    QTest::newRow("JSON array") << QByteArray("[1, 2]") << NotSheetFile;
     QTest::newRow("larger than the cap")
-        << QByteArray(valid).append(QByteArray(SheetFile::MaxFileSize - valid.size() + 1, ' '));
+        << QByteArray(valid).append(QByteArray(SheetFile::MaxFileSize - valid.size() + 1, ' ')) << TooLarge;
 
     const QList<std::pair<const char *, Mutation>> mutations{
         { "another format", [](QJsonObject &o) { o[u"format"] = QStringLiteral("other"); } },
@@ -195,31 +197,40 @@ void TestSheetFile::refusesBadFiles_data()
               o[u"rowCount"] = rows.size();
           } },
     };
+    // another format, or a version this program does not read, is no sheet file of this program
+    const QList<const char *> foreign = { "another format", "wrong version" };
     for (const auto &[name, mutation] : mutations) {
         QJsonObject object = sampleJson();
         mutation(object);
-        QTest::newRow(name) << toBytes(object);
+        QTest::newRow(name) << toBytes(object) << (foreign.contains(name) ? NotSheetFile : Damaged);
     }
 }
 
 void TestSheetFile::refusesBadFiles()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(SheetFile::ReadFault, fault);
     QString error;
-    QVERIFY(!SheetFile::fromJson(bytes, error));
+    SheetFile::ReadFault found = SheetFile::ReadFault::CannotOpen;
+    QVERIFY(!SheetFile::fromJson(bytes, error, &found));
     QVERIFY(!error.isEmpty());
+    QCOMPARE(found, fault);
 }
 
 void TestSheetFile::readsFilesAndRefusesUnreadableOnes()
 {
     QTemporaryDir dir;
     QString error;
-    QVERIFY(!SheetFile::read(dir.filePath(QStringLiteral("missing.pz")), error));
+    SheetFile::ReadFault fault = SheetFile::ReadFault::Damaged;
+    QVERIFY(!SheetFile::read(dir.filePath(QStringLiteral("missing.pz")), error, &fault));
     QVERIFY(!error.isEmpty());
+    QCOMPARE(fault, SheetFile::ReadFault::CannotOpen);
 
     error.clear();
-    QVERIFY(!SheetFile::read(dir.path(), error));
+    fault = SheetFile::ReadFault::Damaged;
+    QVERIFY(!SheetFile::read(dir.path(), error, &fault));
     QVERIFY(!error.isEmpty());
+    QCOMPARE(fault, SheetFile::ReadFault::CannotOpen);
 
     // the cap holds on disk too: a huge file is refused without being read whole
     QFile huge(dir.filePath(QStringLiteral("huge.pz")));
@@ -227,8 +238,9 @@ void TestSheetFile::readsFilesAndRefusesUnreadableOnes()
     QVERIFY(huge.resize(SheetFile::MaxFileSize * 4));
     huge.close();
     error.clear();
-    QVERIFY(!SheetFile::read(huge.fileName(), error));
+    QVERIFY(!SheetFile::read(huge.fileName(), error, &fault));
     QVERIFY(!error.isEmpty());
+    QCOMPARE(fault, SheetFile::ReadFault::TooLarge);
 }
 
 void TestSheetFile::failedWriteKeepsTheEarlierFile()

@@ -451,6 +451,9 @@ void TestSheetFilesWindow::saveAsksBeforeReplacing()
 void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // the second line of the message
+    const QString notOurs = QStringLiteral("这不是本程序保存的装机单文件，或是新版程序保存的。");
+    const QString damaged = QStringLiteral("文件已损坏：内容不完整或有误。");
     const SheetContent sheet = [] {
         SheetContent content;
         content.rows = { { QStringLiteral("a"), QStringLiteral("b") } };
@@ -458,18 +461,22 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
         return content;
     }();
     const QByteArray valid = SheetFile::toJson(sheet);
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not JSON") << QByteArray("[装机单]\nCPU=i5\n");
-    QTest::newRow("truncated") << valid.left(valid.size() - 10);
-    QTest::newRow("unknown version") << QByteArray(valid).replace("\"version\": 1", "\"version\": 99");
+    QTest::newRow("empty") << QByteArray() << notOurs;
+    QTest::newRow("not JSON") << QByteArray("[装机单]\nCPU=i5\n") << notOurs;
+    QTest::newRow("truncated") << valid.left(valid.size() - 10) << damaged;
+    QTest::newRow("unknown version") << QByteArray(valid).replace("\"version\": 1", "\"version\": 99") << notOurs;
     QTest::newRow("merge out of range")
         << QByteArray(valid).replace("\"merges\": [\n    ]",
-                                     "\"merges\": [{\"row\": 0, \"firstColumn\": 0, \"lastColumn\": 2}]");
+                                     "\"merges\": [{\"row\": 0, \"firstColumn\": 0, \"lastColumn\": 2}]")
+        << damaged;
+    QTest::newRow("too large") << QByteArray(SheetFile::MaxFileSize + 1, ' ')
+                               << QStringLiteral("文件太大，不是本程序保存的装机单。");
 }
 
 void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     const QString fileName = m_dir->filePath(QStringLiteral("bad.pz"));
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -483,7 +490,7 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
     const QString label = labelText();
 
     load(fileName);
-    QCOMPARE(m_clerk->messages, QStringList{ QStringLiteral("配置文件读入失败：") + fileName });
+    QCOMPARE(m_clerk->messages, QStringList{ QStringLiteral("配置文件读入失败：") + fileName + u'\n' + reason });
     QVERIFY(m_grid->sheetContent() == before);
     QCOMPARE(labelText(), label);
     // the sheet still prices

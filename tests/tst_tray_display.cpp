@@ -98,6 +98,40 @@ std::optional<QRect> shownTrayIcon(qint64 pid)
 const QSize mainWindowSize(758, 550);
 const QSize aboutWindowSize(380, 250);
 
+// A program directory of its own with a copy of the program and a small catalogue; the program's path.
+QString placeProgram(const QTemporaryDir &programDirectory)
+{
+    const QDir directory(programDirectory.path());
+    const QString program = directory.filePath(QStringLiteral("voruze"));
+    if (!QFile::copy(QStringLiteral(VORUZE_EXECUTABLE), program)
+        || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qFatal("cannot place the program in %s", qPrintable(directory.path()));
+    QFile categories(directory.filePath(QStringLiteral("fenlei.ini")));
+    if (!categories.open(QIODevice::WriteOnly) || categories.write("[CPU]\r\n") != 7)
+        qFatal("cannot write the catalogue in %s", qPrintable(directory.path()));
+    return program;
+}
+
+// Starts the program, its output going to the test's; its process id, 0 when it did not start.
+qint64 startProgram(QProcess &process, const QString &program)
+{
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {});
+    return process.waitForStarted() ? process.processId() : 0;
+}
+
+// Chooses from the tray menu of the program's icon, by keys: the first enabled item takes one Down,
+// each further one Down more.
+void chooseFromTheTrayMenu(qint64 pid, int items)
+{
+    std::optional<QRect> icon;
+    QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
+    const int windows = int(shownWindows(pid).size());
+    clickAt(icon->center(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(int(shownWindows(pid).size()), windows + 1, timeout);
+    pressKeys(QStringList(items, QStringLiteral("Down")) << QStringLiteral("Return"));
+}
+
 } // namespace
 
 class TestTrayDisplay final : public QObject
@@ -111,6 +145,7 @@ private slots:
     void rightClickPopsUpTheMenuOnce();
     void aboutOpensFromTheMenuOverTheHiddenWindow();
     void theProgramRunsInTheTrayUntilExit();
+    void secondStartBringsTheRunningProgramForward();
 
 private:
     QSystemTrayIcon *trayIcon() const { return GetTrayIcon(m_window); }
@@ -218,31 +253,14 @@ void TestTrayDisplay::theProgramRunsInTheTrayUntilExit()
     m_fixture.reset();
 
     QTemporaryDir programDirectory;
-    const QDir directory(programDirectory.path());
-    const QString program = directory.filePath(QStringLiteral("voruze"));
-    QVERIFY(QFile::copy(QStringLiteral(VORUZE_EXECUTABLE), program));
-    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QFile categories(directory.filePath(QStringLiteral("fenlei.ini")));
-    QVERIFY(categories.open(QIODevice::WriteOnly));
-    categories.write("[CPU]\r\n");
-    categories.close();
+    const QString program = placeProgram(programDirectory);
 
     QProcess voruze;
-    voruze.setProcessChannelMode(QProcess::ForwardedChannels);
-    voruze.start(program, {});
-    QVERIFY(voruze.waitForStarted());
-    const qint64 pid = voruze.processId();
+    const qint64 pid = startProgram(voruze, program);
+    QVERIFY(pid);
     auto mainWindow = [pid] { return shownWindowOfSize(pid, mainWindowSize); };
     auto aboutWindow = [pid] { return shownWindowOfSize(pid, aboutWindowSize); };
-    auto chooseFromTrayMenu = [&](int items) {
-        std::optional<QRect> icon;
-        QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
-        const int windows = int(shownWindows(pid).size());
-        clickAt(icon->center(), 3);
-        QTRY_COMPARE_WITH_TIMEOUT(int(shownWindows(pid).size()), windows + 1, timeout);
-        // the first enabled item takes one Down, each further one Down more
-        pressKeys(QStringList(items, QStringLiteral("Down")) << QStringLiteral("Return"));
-    };
+    auto chooseFromTrayMenu = [pid](int items) { chooseFromTheTrayMenu(pid, items); };
 
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), 30000);
     QCOMPARE(mainWindow()->topLeft(), QPoint(50, 50));
@@ -267,6 +285,46 @@ void TestTrayDisplay::theProgramRunsInTheTrayUntilExit()
     chooseFromTrayMenu(1);
     QVERIFY(voruze.waitForFinished(timeout));
     QCOMPARE(voruze.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(voruze.exitCode(), 0);
+}
+
+// Two starts of one program directory give one program: the second brings the first's window out of the
+// tray and ends. A program of the directory that died leaves its lock and socket behind, and the next
+// start takes them over.
+void TestTrayDisplay::secondStartBringsTheRunningProgramForward()
+{
+    QTemporaryDir programDirectory;
+    const QString program = placeProgram(programDirectory);
+
+    QProcess dead;
+    const qint64 deadPid = startProgram(dead, program);
+    QVERIFY(deadPid);
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindowOfSize(deadPid, mainWindowSize).has_value(), 30000);
+    dead.kill();
+    QVERIFY(dead.waitForFinished(timeout));
+
+    QProcess voruze;
+    const qint64 pid = startProgram(voruze, program);
+    QVERIFY(pid);
+    auto mainWindow = [pid] { return shownWindowOfSize(pid, mainWindowSize); };
+    QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), 30000);
+
+    // into the tray with the close picture
+    clickAt(QPoint(50 + 730 + 7, 50 + 9 + 7));
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().has_value(), timeout);
+
+    QProcess second;
+    QVERIFY(startProgram(second, program));
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), timeout);
+    QCOMPARE(mainWindow()->topLeft(), QPoint(50, 50));
+    QCOMPARE(shownWindows(pid).size(), 2); // the window and its tray icon
+
+    chooseFromTheTrayMenu(pid, 2);
+    QVERIFY(voruze.waitForFinished(timeout));
     QCOMPARE(voruze.exitCode(), 0);
 }
 

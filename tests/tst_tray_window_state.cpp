@@ -1,7 +1,8 @@
 // The main window's tray and window state: both picture buttons, a minimise from the window system and a
 // close request hide the window into the tray with one icon; a tray event brings it back, or pops up the
 // tray menu for code 3; every size-changed event lays the sheet's columns out again. Where the desktop has
-// no tray, the window stays in the taskbar and a close request ends the program.
+// no tray, a minimise keeps the window in the taskbar, and the close picture and a close request end the
+// program.
 //
 // The offscreen platform has no tray: the tray cases stand one in (OverrideSystemTrayAvailable), and the
 // tray icon is then driven through its own activation signal, as a tray host drives it.
@@ -58,7 +59,8 @@ private slots:
     void menuDuringAModalWindowOffersOnlyExit();
     void exitEndsTheProgramAlsoDuringAModalWindow();
     void withoutTrayMinimiseStaysInTheTaskbar();
-    void withoutTrayCloseRequestEndsTheProgram();
+    void withoutTrayCloseEndsTheProgram_data();
+    void withoutTrayCloseEndsTheProgram();
 
 private:
 
@@ -345,13 +347,22 @@ void TestTrayWindowState::withoutTrayMinimiseStaysInTheTaskbar()
     QCOMPARE(columnWidths(), laidOutColumns);
 }
 
-void TestTrayWindowState::withoutTrayCloseRequestEndsTheProgram()
+void TestTrayWindowState::withoutTrayCloseEndsTheProgram_data()
 {
+    QTest::addColumn<Minimise>("how");
+    QTest::newRow("close picture") << Minimise::CloseButton;
+    QTest::newRow("close request from the window system") << Minimise::CloseRequest;
+}
+
+void TestTrayWindowState::withoutTrayCloseEndsTheProgram()
+{
+    QFETCH(const Minimise, how);
     OverrideSystemTrayAvailable(false);
-    QTimer::singleShot(0, this, [this] { minimise(Minimise::CloseRequest); });
+    QTimer::singleShot(0, this, [this, how] { minimise(how); });
 
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(trayIconCount(), 0);
+    QVERIFY(m_window->isVisible());
 }
 
 QTEST_MAIN(TestTrayWindowState)
