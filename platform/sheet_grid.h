@@ -119,6 +119,7 @@ private:
     QTableView *createFrozenView();
     void syncFrozenViews();
     void alignFrozenViews();
+    bool isFrozenViewport(const QObject *object) const;
     int frozenHeight() const;
     int frozenWidth() const;
     bool namesCategory(int row) const;

@@ -24,31 +24,11 @@
 #include "sheet_grid.h"
 #include "tray_icon.h"
 #include "window_state.h"
+#include "x_input.h"
 
 namespace {
 
 constexpr int timeout = 10000;
-
-void xdotool(const QStringList &arguments)
-{
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
-}
-
-void clickAt(QPoint where, int button = 1)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
-              QStringLiteral("click"), QString::number(button) });
-}
-
-void clickOn(const QWidget *widget)
-{
-    clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-void pressKeys(const QStringList &keys)
-{
-    xdotool(QStringList{ QStringLiteral("key") } + keys);
-}
 
 // The windows of another process that the display shows, with their places on the screen.
 QList<QRect> shownWindows(qint64 pid)
