@@ -243,11 +243,17 @@ QString SheetGrid::GetCellText(int row, int column) const
 
 void SheetGrid::MergeRange(int row, int firstColumn, int lastColumn)
 {
+    if (spanRange(row, firstColumn, lastColumn))
+        syncFrozenViews();
+}
+
+bool SheetGrid::spanRange(int row, int firstColumn, int lastColumn)
+{
     // a single cell is already what a merge of it would give
     if (row < 0 || row >= rowCount() || firstColumn < 0 || lastColumn >= columnCount() || lastColumn <= firstColumn)
-        return;
+        return false;
     setSpan(row, firstColumn, 1, lastColumn - firstColumn + 1);
-    syncFrozenViews();
+    return true;
 }
 
 void SheetGrid::SetRangeFlag(int row, int firstColumn, int lastColumn, bool flag)

@@ -116,6 +116,8 @@ private:
     };
 
     QTableWidgetItem *cell(int row, int column);
+    // Merges the range in the grid alone, leaving the frozen views as they are; false where nothing changed.
+    bool spanRange(int row, int firstColumn, int lastColumn);
     QTableView *createFrozenView();
     void syncFrozenViews();
     void alignFrozenViews();

@@ -5,9 +5,11 @@
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include "sheet_file.h"
 #include "sheet_grid.h"
 
 // The grid on its own: what stays in view while the sheet scrolls.
@@ -19,6 +21,7 @@ private slots:
     void fixedRowsAndColumnStayInView();
     void wheelScrollsTheBodyFromAnywhere_data();
     void wheelScrollsTheBodyFromAnywhere();
+    void frozenViewsShowTheLoadedSheet();
 };
 
 namespace {
@@ -179,6 +182,62 @@ void tst_SheetGrid::wheelScrollsTheBodyFromAnywhere()
     QCOMPARE(cellAt(grid, fixedColumn), grid.model()->index(bodyBefore.row() + (down ? moved : 0), 0));
     QCOMPARE(cellAt(grid, fixedRows).row(), 0);
     QCOMPARE(cellAt(grid, QPoint(area.x() + 10, area.y() + 10)), grid.model()->index(0, 0));
+}
+
+void tst_SheetGrid::frozenViewsShowTheLoadedSheet()
+{
+    // a grid with merges, colours and fixed parts of its own, which the load must all replace
+    SheetGrid grid;
+    fillLongSheet(grid);
+    grid.MergeRange(1, 1, 2);
+    grid.MergeRange(10, 1, 3);
+    grid.SetRangeBackColour(2, 0, 4, Qt::yellow);
+    for (int column = 0; column < 5; ++column)
+        grid.SetColumnWidth(column, 90);
+
+    SheetContent content;
+    content.columns = { { 0, -1 }, { 4, -1 }, { 2, 2 }, { 2, -1 }, { 2, 2 } };
+    content.fixedRowCount = 3;
+    content.fixedColumnCount = 2;
+    for (int row = 0; row < 40; ++row) {
+        content.rows.append({ QStringLiteral("配件%1").arg(row), QStringLiteral("型号%1").arg(row),
+                              QStringLiteral("%1.125").arg(row), QStringLiteral("%1").arg(row % 3), QString() });
+    }
+    content.merges = { { 0, 2, 4 }, { 1, 0, 1 }, { 2, 3, 4 }, { 7, 0, 1 }, { 12, 1, 3 }, { 20, 0, 4 } };
+    content.cellFormats = { { 0, 2, true, 0xECECEC }, { 1, 0, false, 0xFFE0A0 }, { 2, 1, true, std::nullopt },
+                            { 7, 0, false, 0x4080C0 }, { 9, 1, true, 0xFFFFFF }, { 20, 0, false, 0xC0FFC0 } };
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("sheet.pz"));
+    QString error;
+    QVERIFY2(SheetFile::write(fileName, content, error), qPrintable(error));
+    QVERIFY2(grid.LoadFromFile(fileName, &error), qPrintable(error));
+
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    // every frozen view carries every span of the cells it shows, as the grid has it
+    const QList<QTableView *> frozenViews = grid.findChildren<QTableView *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(frozenViews.size(), 3);
+    for (const QTableView *view : frozenViews) {
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                if (row >= content.fixedRowCount && column >= content.fixedColumnCount)
+                    continue;
+                QVERIFY2(view->rowSpan(row, column) == grid.rowSpan(row, column)
+                             && view->columnSpan(row, column) == grid.columnSpan(row, column),
+                         qPrintable(QStringLiteral("span at %1,%2").arg(row).arg(column)));
+            }
+        }
+    }
+    // and the frozen parts look exactly like the grid's own cells beneath them: merges, texts with their
+    // column's decimals, colours
+    grid.setCurrentIndex(QModelIndex());
+    const QImage shown = grid.grab().toImage();
+    for (QTableView *view : frozenViews) {
+        QVERIFY(view->isVisible());
+        view->hide();
+    }
+    const QImage beneath = grid.grab().toImage();
+    QCOMPARE(shown, beneath);
 }
 
 QTEST_MAIN(tst_SheetGrid)
