@@ -1,6 +1,6 @@
 // The sheet's hot paths at catalogue and sheet sizes far beyond a shop's: rebuilding the body (every
 // category read afresh from disk), filling the model drop-down from a large item file, and a full
-// recalculation of the line totals and the grand total.
+// recalculation of the line totals and the grand total, and loading a large sheet file full of merges.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "category_file.h"
 #include "main_window.h"
 #include "program_paths.h"
+#include "sheet_file.h"
 #include "sheet_grid.h"
 
 namespace {
@@ -131,6 +133,58 @@ void BM_RecalculateFormulas(benchmark::State &state)
     state.counters["rows"] = grid->GetRowCount();
 }
 BENCHMARK(BM_RecalculateFormulas)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A sheet file of `rows` rows of 20 columns, `fixedRows` of them fixed, with five merged ranges and two
+// formatted cells in every row: at 1000 rows about 1.1 MB, and at 6000 rows near the reader's size limit.
+QString writeSheetWithMerges(const QTemporaryDir &dir, int rows, int fixedRows)
+{
+    constexpr int columns = 20;
+    SheetContent content;
+    content.columns = QList<SheetColumnSetting>(columns, { 0, -1 });
+    content.columns[2] = { 2, 2 };
+    content.fixedRowCount = fixedRows;
+    content.fixedColumnCount = 1;
+    for (int row = 0; row < rows; ++row) {
+        QStringList texts(columns);
+        texts[0] = QStringLiteral("配件%1").arg(row);
+        texts[1] = QStringLiteral("型号 %1 规格说明").arg(row);
+        texts[2] = QStringLiteral("%1.50").arg(row);
+        content.rows.append(texts);
+        for (int column = 1; column + 1 < columns; column += 4)
+            content.merges.append({ row, column, column + 1 });
+        content.cellFormats.append({ row, 1, true, 0xFFFFFF });
+        content.cellFormats.append({ row, 3, false, 0xC0C0C0 });
+    }
+    const QString fileName = QDir(dir.path()).filePath(QStringLiteral("merges.pz"));
+    QString error;
+    if (!SheetFile::write(fileName, content, error))
+        qFatal("cannot write %s: %s", qPrintable(fileName), qPrintable(error));
+    return fileName;
+}
+
+// What the clerk waits for after "读入配置": the file read, and the whole grid, frozen views included,
+// replaced by its content.
+void BM_LoadSheetWithManyMerges(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString fileName = writeSheetWithMerges(dir, int(state.range(0)), int(state.range(1)));
+    SheetGrid grid;
+    grid.resize(700, 400);
+    grid.show();
+    for (auto _ : state) {
+        QString error;
+        if (!grid.LoadFromFile(fileName, &error))
+            qFatal("cannot load %s: %s", qPrintable(fileName), qPrintable(error));
+        QCoreApplication::processEvents();
+    }
+    state.counters["bytes"] = double(QFileInfo(fileName).size());
+    state.counters["merges"] = double(grid.sheetContent().merges.size());
+}
+BENCHMARK(BM_LoadSheetWithManyMerges)
+    ->Args({ 1000, 4 })
+    ->Args({ 1000, 1000 }) // every row fixed
+    ->Args({ 6000, 4 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

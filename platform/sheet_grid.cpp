@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "decimal.h"
 #include "drop_down_delegate.h"
@@ -190,12 +190,21 @@ void SheetGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 bool SheetGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    // the wheel scrolls the grid, wherever the mouse is over it
-    if (event->type() == QEvent::Wheel && watched != viewport()) {
-        QCoreApplication::sendEvent(viewport(), event);
+    // The wheel over a frozen view scrolls the grid, as it does over the grid's own viewport: the grid
+    // hands it to its scroll bar itself. (The grid also watches its own scroll bars, which take their
+    // wheel events as they come: sending those to the viewport would bring them back here for ever.)
+    if (event->type() == QEvent::Wheel && isFrozenViewport(watched)) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        // the frozen view never scrolls by itself, nor does anything below the grid
         return true;
     }
     return QTableWidget::eventFilter(watched, event);
+}
+
+bool SheetGrid::isFrozenViewport(const QObject *object) const
+{
+    return object == m_frozenRows->viewport() || object == m_frozenColumns->viewport()
+        || object == m_frozenCorner->viewport();
 }
 
 void SheetGrid::setFixedRowCount(int count)
@@ -236,11 +245,17 @@ QString SheetGrid::GetCellText(int row, int column) const
 
 void SheetGrid::MergeRange(int row, int firstColumn, int lastColumn)
 {
+    if (spanRange(row, firstColumn, lastColumn))
+        syncFrozenViews();
+}
+
+bool SheetGrid::spanRange(int row, int firstColumn, int lastColumn)
+{
     // a single cell is already what a merge of it would give
     if (row < 0 || row >= rowCount() || firstColumn < 0 || lastColumn >= columnCount() || lastColumn <= firstColumn)
-        return;
+        return false;
     setSpan(row, firstColumn, 1, lastColumn - firstColumn + 1);
-    syncFrozenViews();
+    return true;
 }
 
 void SheetGrid::SetRangeFlag(int row, int firstColumn, int lastColumn, bool flag)

@@ -131,9 +131,12 @@ private:
     };
 
     QTableWidgetItem *cell(int row, int column);
+    // Merges the range in the grid alone, leaving the frozen views as they are; false where nothing changed.
+    bool spanRange(int row, int firstColumn, int lastColumn);
     QTableView *createFrozenView();
     void syncFrozenViews();
     void alignFrozenViews();
+    bool isFrozenViewport(const QObject *object) const;
     int frozenHeight() const;
     int frozenWidth() const;
     bool namesCategory(int row) const;

@@ -64,12 +64,15 @@ void SheetGrid::setSheetContent(const SheetContent &content)
     setRowCount(0);
     setColumnCount(content.columnCount());
     setRowCount(content.rowCount());
-    setFixedRowCount(content.fixedRowCount);
-    setFixedColumnCount(content.fixedColumnCount);
 
+    // Settings, cells and merges all go into the grid first, and the frozen views follow them once at the
+    // end: following them at each merge went over every frozen cell each time, minutes for a large sheet.
+    m_fixedRowCount = content.fixedRowCount;
+    m_fixedColumnCount = content.fixedColumnCount;
     for (int column = 0; column < content.columnCount(); ++column) {
-        SetColumnKind(column, ColumnKind(content.columns.at(column).kind));
-        SetColumnDecimals(column, content.columns.at(column).decimals);
+        m_columnKinds[column] = ColumnKind(content.columns.at(column).kind);
+        m_columnDecimals[column] = content.columns.at(column).decimals;
+        updateColumnDelegate(column);
     }
     for (int row = 0; row < content.rowCount(); ++row) {
         const QStringList &texts = content.rows.at(row);
@@ -85,7 +88,8 @@ void SheetGrid::setSheetContent(const SheetContent &content)
             SetRangeBackColour(format.row, format.column, format.column, QColor::fromRgb(*format.background));
     }
     for (const SheetMerge &merge : content.merges)
-        MergeRange(merge.row, merge.firstColumn, merge.lastColumn);
+        spanRange(merge.row, merge.firstColumn, merge.lastColumn);
+    syncFrozenViews();
 
     if (const auto &formula = content.rowFormula)
         SetRowFormula(formula->leftColumn, formula->operation, formula->rightColumn, formula->resultColumn);

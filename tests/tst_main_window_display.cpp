@@ -1,18 +1,23 @@
 // The main window on a real display: its outline leaves out exactly the #FF00FF corner pixels of its
 // background picture, which show what lies beneath, and each banner shows its page cut to the clip panel,
-// without a frame or scroll bar of the web view.
+// without a frame or scroll bar of the web view. The mouse wheel, rolled over any part of a long sheet,
+// scrolls its body under the fixed rows and column.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "application_setup.h"
 #include "banner_view.h"
 #include "main_window_fixture.h"
+#include "sheet_grid.h"
+#include "x_input.h"
 
 namespace {
 
@@ -89,6 +94,7 @@ private slots:
 
     void outline();
     void banners();
+    void wheelScrollsTheSheetBody();
 
 private:
     template<typename T = QWidget>
@@ -115,6 +121,12 @@ void TestMainWindowDisplay::initTestCase()
     m_picture = QImage(QStringLiteral(":/pictures/main_background.bmp")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(m_picture.size(), QSize(758, 550));
     m_beneath = grabScreen();
+
+    // a sheet longer than the grid shows
+    QString categories;
+    for (int i = 0; i < 40; ++i)
+        categories += QStringLiteral("[配件%1]\n必选=%2\n").arg(i).arg(i % 2 ? u"假" : u"真");
+    m_fixture.catalogue.writeCategories(categories);
 
     m_fixture.start();
     MainWindow *window = m_fixture.window.get();
@@ -183,6 +195,52 @@ void TestMainWindowDisplay::banners()
     QTRY_COMPARE(
         bannerMismatch(grabScreen(), control(QStringLiteral("bottomBannerPanel")), bottomPageColour, 150, 578),
         QString());
+}
+
+void TestMainWindowDisplay::wheelScrollsTheSheetBody()
+{
+    auto *grid = control<SheetGrid>(QStringLiteral("sheetGrid"));
+    QScrollBar *bar = grid->verticalScrollBar();
+    const int notch = QApplication::wheelScrollLines() * bar->singleStep();
+    QVERIFY(bar->maximum() > 2 * notch);
+    // the row the clerk sees at a point of the grid: the row of the topmost view there
+    const auto rowAt = [grid](QPoint point) {
+        QWidget *under = grid->childAt(point);
+        auto *view = under ? qobject_cast<QTableView *>(under->parentWidget()) : nullptr;
+        return view ? view->rowAt(view->viewport()->mapFrom(grid, point).y()) : -1;
+    };
+    const QRect area = grid->viewport()->geometry();
+    const int rowHeight = grid->rowHeight(0);
+    const QPoint body(area.x() + grid->columnWidth(0) + 20, area.y() + 8 * rowHeight);
+    const QPoint fixedColumn(area.x() + 10, area.y() + 8 * rowHeight);
+    const QPoint fixedRows(area.x() + grid->columnWidth(0) + 20, area.y() + rowHeight / 2);
+    const QPoint corner(area.x() + 10, area.y() + rowHeight / 2);
+    QList<QPoint> points{ body, fixedColumn, fixedRows, corner };
+    if (bar->isVisible())
+        points << bar->mapTo(grid, bar->rect().center());
+    const int bodyTop = rowAt(body) - bar->value();
+
+    for (const QPoint point : std::as_const(points)) {
+        const QPoint onScreen = grid->mapToGlobal(point);
+        const auto roll = [&](int button, int expected) {
+            clickAt(onScreen, button);
+            QTRY_COMPARE(bar->value(), expected);
+            QCOMPARE(rowAt(body), bodyTop + expected);
+            QCOMPARE(rowAt(fixedColumn), bodyTop + expected);
+            QCOMPARE(rowAt(fixedRows), 0);
+            QCOMPARE(rowAt(corner), 0);
+        };
+        // at the top, rolling up does nothing: the next notch down moves one notch from the top
+        bar->setValue(0);
+        clickAt(onScreen, 4);
+        roll(5, notch);
+        roll(5, 2 * notch);
+        roll(4, notch);
+        // at the bottom, rolling down does nothing
+        bar->setValue(bar->maximum());
+        clickAt(onScreen, 5);
+        roll(4, bar->maximum() - notch);
+    }
 }
 
 int main(int argc, char *argv[])

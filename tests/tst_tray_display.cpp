@@ -24,56 +24,66 @@
 #include "sheet_grid.h"
 #include "tray_icon.h"
 #include "window_state.h"
+#include "x_input.h"
 
 namespace {
 
 constexpr int timeout = 10000;
 
-void xdotool(const QStringList &arguments)
-{
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
-}
-
-void clickAt(QPoint where, int button = 1)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
-              QStringLiteral("click"), QString::number(button) });
-}
-
-void clickOn(const QWidget *widget)
-{
-    clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-void pressKeys(const QStringList &keys)
-{
-    xdotool(QStringList{ QStringLiteral("key") } + keys);
-}
-
-// The windows of another process that the display shows, with their places on the screen.
-QList<QRect> shownWindows(qint64 pid)
+// The ids of the windows of another process that the display shows.
+QList<QString> shownWindowIds(qint64 pid)
 {
     QProcess search;
     search.start(QStringLiteral("xdotool"),
                  { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid) });
     search.waitForFinished();
-    QList<QRect> windows;
+    QList<QString> ids;
     for (const QByteArray &id : search.readAllStandardOutput().split('\n')) {
-        if (id.isEmpty())
-            continue;
-        QProcess geometry;
-        geometry.start(QStringLiteral("xdotool"),
-                       { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id) });
-        geometry.waitForFinished();
-        QHash<QByteArray, int> values;
-        for (const QByteArray &line : geometry.readAllStandardOutput().split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0)
-                values.insert(line.left(equals), line.mid(equals + 1).toInt());
-        }
-        windows << QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+        if (!id.isEmpty())
+            ids << QString::fromLatin1(id);
     }
+    return ids;
+}
+
+// A window's place on the screen.
+QRect windowGeometry(const QString &id)
+{
+    QProcess geometry;
+    geometry.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id });
+    geometry.waitForFinished();
+    QHash<QByteArray, int> values;
+    for (const QByteArray &line : geometry.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            values.insert(line.left(equals), line.mid(equals + 1).toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+// The windows of another process that the display shows, with their places on the screen.
+QList<QRect> shownWindows(qint64 pid)
+{
+    QList<QRect> windows;
+    for (const QString &id : shownWindowIds(pid))
+        windows << windowGeometry(id);
     return windows;
+}
+
+// Whether another process shows a pop-up menu: a window besides its icon and the windows of the given
+// sizes, and no tooltip, which may come and go over the icon at any time.
+bool shownMenu(qint64 pid, const QList<QSize> &others)
+{
+    for (const QString &id : shownWindowIds(pid)) {
+        QProcess type;
+        type.start(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE") });
+        type.waitForFinished();
+        if (type.readAllStandardOutput().contains("_NET_WM_WINDOW_TYPE_TOOLTIP"))
+            continue;
+        const QSize size = windowGeometry(id).size();
+        if ((size.width() > 64 || size.height() > 64) && !others.contains(size))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QRect> shownWindowOfSize(qint64 pid, QSize size)
@@ -126,9 +136,9 @@ void chooseFromTheTrayMenu(qint64 pid, int items)
 {
     std::optional<QRect> icon;
     QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
-    const int windows = int(shownWindows(pid).size());
     clickAt(icon->center(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(int(shownWindows(pid).size()), windows + 1, timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(shownMenu(pid, { mainWindowSize, aboutWindowSize }), timeout);
+    // the first enabled item takes one Down, each further one Down more
     pressKeys(QStringList(items, QStringLiteral("Down")) << QStringLiteral("Return"));
 }
 
