@@ -1,8 +1,11 @@
 // The sheet's hot paths at catalogue and sheet sizes far beyond a shop's: rebuilding the body (every
-// category read afresh from disk), filling the model drop-down from a large item file, and a full
+// category read from the category file as it is on disk), filling the model drop-down from a large item file, and a full
 // recalculation of the line totals and the grand total.
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +14,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "category_file.h"
 #include "main_window.h"
@@ -29,26 +33,49 @@ void writeGb18030(const QString &path, const QString &text)
 }
 
 // A program directory with `categories` categories, half of them basic, and one item file of `items`
-// models for the first category.
-struct Fixture
+// models for the first category, written a while before the clerk works with it.
+class Catalogue final
 {
-    Fixture(int categories, int items)
+public:
+    static const Catalogue &of(int categories, int items)
+    {
+        static std::map<std::pair<int, int>, std::unique_ptr<Catalogue>> made;
+        auto &catalogue = made[{ categories, items }];
+        if (!catalogue)
+            catalogue.reset(new Catalogue(categories, items));
+        return *catalogue;
+    }
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    Catalogue(int categories, int items)
     {
         QString categoryText;
         for (int i = 0; i < categories; ++i)
             categoryText += QStringLiteral("[配件分类%1]\r\n必选=%2\r\n").arg(i).arg(i % 2 ? u"假" : u"真");
-        writeGb18030(QDir(dir.path()).filePath(QStringLiteral("fenlei.ini")), categoryText);
+        writeGb18030(QDir(m_dir.path()).filePath(QStringLiteral("fenlei.ini")), categoryText);
 
         QString itemText;
         for (int i = 0; i < items; ++i)
             itemText += QStringLiteral("[型号 %1 规格说明]\r\n价格=%2.%3\r\n").arg(i).arg(100 + i).arg(i % 100);
-        writeGb18030(QDir(dir.path()).filePath(QStringLiteral("配件分类0.ini")), itemText);
+        writeGb18030(QDir(m_dir.path()).filePath(QStringLiteral("配件分类0.ini")), itemText);
 
-        window = std::make_unique<MainWindow>(paths, dir.path());
+        // a file changed within the file system's time tick is compared byte for byte at every read
+        QThread::msleep(2100);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct Fixture
+{
+    Fixture(int categories, int items)
+    {
+        window = std::make_unique<MainWindow>(paths, Catalogue::of(categories, items).path());
         grid = window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
     }
 
-    QTemporaryDir dir;
     ProgramPaths paths;
     std::unique_ptr<MainWindow> window;
     SheetGrid *grid = nullptr;
@@ -61,20 +88,15 @@ void BM_RebuildSheetBody(benchmark::State &state)
         fixture.window->RebuildSheetBody();
     state.counters["rows"] = fixture.grid->GetRowCount();
 }
-BENCHMARK(BM_RebuildSheetBody)->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildSheetBody)->Arg(12)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The part of a rebuild that reads the category file: one listing and two kind reads per category.
+// The part of a rebuild that reads the category file: every category with its kind.
 void BM_ReadCategoriesForRebuild(benchmark::State &state)
 {
     Fixture fixture(int(state.range(0)), 0);
     const CategoryFile categories(fixture.paths);
-    for (auto _ : state) {
-        const QStringList names = categories.ListCategories();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const QString &name : names)
-                benchmark::DoNotOptimize(categories.ReadCategoryKind(name));
-        }
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(categories.ListCategoriesWithKinds());
 }
 BENCHMARK(BM_ReadCategoriesForRebuild)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,9 @@
 // Start-up (OnMainWindowCreated) shapes the window, fills the program paths, writes the header rows and
 // the title row and builds the sheet body from the category file (RebuildSheetBody). Pricing runs in the
 // grid's edit events: the model drop-down is filled from the row's item file before an edit, and after
-// it the unit price is looked up and the grand total shown. Nothing is cached: every list and price is
-// read from the catalogue files when it is needed, so the catalogue windows' changes reach the sheet
-// through those reads alone. The header edit boxes are copied whole into their header cells at every
+// it the unit price is looked up and the grand total shown. Every list and price is read from the
+// catalogue files as they are on disk when it is needed (a file is parsed anew only when it changed), so
+// the catalogue windows' changes reach the sheet through those reads alone. The header edit boxes are copied whole into their header cells at every
 // change. The layout (the form) is fixed: nothing adds, moves or resizes a control at run time.
 
 #include <memory>
@@ -81,9 +81,8 @@ private:
                                 QStringLiteral("*.pz") };
 
     void FormatHeaderRow(int row);
-    void AppendGroupRow(const QString &text, int lastWhiteColumn);
-    void AppendCategoryRow(const QString &name);
-    void AppendTotalRow();
+    void FormatGroupRow(int row, const QString &text, int lastWhiteColumn);
+    void FormatTotalRow(int row);
     void LookUpUnitPrice();
     void ShowGrandTotal();
     void CopyHeaderField(const QLineEdit *editBox, HeaderField field);
