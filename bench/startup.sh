@@ -6,6 +6,8 @@
 # after the start (when the banners have loaded).
 #
 #     bench/startup.sh [build directory]      (CATEGORIES=1000 RUNS=7 SETTLE=3 by default)
+#
+# BEFORE=<another build of the program> adds it to each round, for before-and-after figures of one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -23,6 +25,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cp "$build/voruze" "$dir/"
 cp -r "$build/ruangg" "$dir/"
+[ -z "${BEFORE:-}" ] || cp "$BEFORE" "$dir/voruze-before"
 {
   for ((i = 0; i < categories; i++)); do
     printf '[配件分类%d]\r\n必选=%s\r\n' "$i" "$([ $((i % 2)) -eq 0 ] && echo 真 || echo 假)"
@@ -40,9 +43,11 @@ done
 probe() { "$build/bench/startup_probe" "$settle" "$@" 2>/dev/null; }
 : >"$dir/baseline.txt"
 : >"$dir/program.txt"
+: >"$dir/before.txt"
 for ((run = 0; run < runs; run++)); do
   probe "$build/bench/startup_baseline" "$PWD/data/ruangg/250x250.htm" $((categories + 7)) >>"$dir/baseline.txt"
   probe "$dir/voruze" >>"$dir/program.txt"
+  [ -z "${BEFORE:-}" ] || probe "$dir/voruze-before" >>"$dir/before.txt"
 done
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -55,6 +60,10 @@ report() {
 echo "start-up with $categories categories, median of $runs runs each, memory ${settle} s after the start:"
 report baseline "$dir/baseline.txt"
 report program "$dir/program.txt"
+[ -z "${BEFORE:-}" ] || report before "$dir/before.txt"
 awk -v a="$(column_median "$dir/baseline.txt" 1)" -v b="$(column_median "$dir/program.txt" 1)" \
     -v c="$(column_median "$dir/baseline.txt" 2)" -v d="$(column_median "$dir/program.txt" 2)" \
   'BEGIN { printf "program / baseline: start %.2fx, memory (PSS) %.2fx\n", b / a, d / c }'
+[ -z "${BEFORE:-}" ] || awk -v a="$(column_median "$dir/baseline.txt" 1)" -v b="$(column_median "$dir/before.txt" 1)" \
+    -v c="$(column_median "$dir/baseline.txt" 2)" -v d="$(column_median "$dir/before.txt" 2)" \
+  'BEGIN { printf "before / baseline: start %.2fx, memory (PSS) %.2fx\n", b / a, d / c }'

@@ -2,6 +2,8 @@
 // background picture, which show what lies beneath, and each banner shows its page cut to the clip panel,
 // without a frame or scroll bar of the web view.
 
+#include <optional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include "application_setup.h"
 #include "banner_view.h"
@@ -89,6 +93,7 @@ private slots:
 
     void outline();
     void banners();
+    void unloadablePageLeavesBannerEmpty();
 
 private:
     template<typename T = QWidget>
@@ -102,6 +107,7 @@ private:
     QImage m_beneath;
     QImage m_picture;
     bool m_bannersLoaded = false;
+    WId m_shownWindowId = 0;
 };
 
 void TestMainWindowDisplay::initTestCase()
@@ -122,6 +128,7 @@ void TestMainWindowDisplay::initTestCase()
     QSignalSpy bottomLoaded(control<BannerView>(QStringLiteral("bottomBannerView")), &BannerView::loadFinished);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_shownWindowId = window->winId();
 
     // a banner site set at build time lies outside this test's reach
     if (!control<BannerView>(QStringLiteral("sideBannerView"))->address().isLocalFile())
@@ -129,6 +136,8 @@ void TestMainWindowDisplay::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!sideLoaded.isEmpty() && !bottomLoaded.isEmpty(), 30000);
     QVERIFY(sideLoaded.first().first().toBool());
     QVERIFY(bottomLoaded.first().first().toBool());
+    // the web views come in after the window is shown, and it stays the window it was
+    QCOMPARE(window->winId(), m_shownWindowId);
     m_bannersLoaded = true;
 }
 
@@ -183,6 +192,26 @@ void TestMainWindowDisplay::banners()
     QTRY_COMPARE(
         bannerMismatch(grabScreen(), control(QStringLiteral("bottomBannerPanel")), bottomPageColour, 150, 578),
         QString());
+}
+
+// A page that cannot be loaded leaves its banner empty, not showing the browser's error page.
+void TestMainWindowDisplay::unloadablePageLeavesBannerEmpty()
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *banner = new BannerView(&window);
+    banner->setGeometry(0, 0, 300, 100);
+    QSignalSpy loaded(banner, &BannerView::loadFinished);
+    banner->setAddress(
+        QUrl::fromLocalFile(QDir(m_fixture.catalogue.directory()).filePath(QStringLiteral("ruangg/missing.htm"))));
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+    QVERIFY(!loaded.first().first().toBool());
+
+    std::optional<QString> text;
+    banner->webView()->page()->toPlainText([&text](const QString &pageText) { text = pageText; });
+    QTRY_VERIFY(text);
+    QCOMPARE(*text, QString());
 }
 
 int main(int argc, char *argv[])
