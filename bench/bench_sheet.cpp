@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,7 @@ void BM_FillModelDropDown(benchmark::State &state)
 }
 BENCHMARK(BM_FillModelDropDown)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// What the clerk waits for: the edit of a model cell starts and its list is filled, then ends.
+// What the clerk waits for: the edit of a model cell starts, its list is filled and pops up; then it ends.
 void BM_OpenModelList(benchmark::State &state)
 {
     Fixture fixture(1, int(state.range(0)));
@@ -122,8 +123,12 @@ void BM_OpenModelList(benchmark::State &state)
         fixture.grid->setCurrentCell(5, 1);
         fixture.grid->editItem(fixture.grid->item(5, 1));
         auto *combo = fixture.grid->viewport()->findChild<QComboBox *>();
-        entries = combo ? combo->count() : -1;
+        for (int round = 0; combo && !combo->view()->isVisible() && round < 100; ++round)
+            QCoreApplication::processEvents();
+        entries = combo && combo->view()->isVisible() ? combo->count() : -1;
         state.PauseTiming();
+        if (combo)
+            combo->hidePopup();
         fixture.grid->setCurrentCell(5, 3); // leaves the edit
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
