@@ -159,6 +159,22 @@ void BM_RecalculateFormulas(benchmark::State &state)
 }
 BENCHMARK(BM_RecalculateFormulas)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The clerk's most frequent action on a large sheet: a model picked, its price looked up in the item
+// file, every line total and the grand total computed anew and shown.
+void BM_PickModel(benchmark::State &state)
+{
+    Fixture fixture(int(state.range(0)), 20);
+    SheetGrid *grid = fixture.grid;
+    grid->setCurrentCell(5, 1); // the first category's model cell
+    int pick = 0;
+    for (auto _ : state) {
+        grid->SetCellText(5, 1, 1, QStringLiteral("型号 %1 规格说明").arg(++pick % 20));
+        fixture.window->OnSheetGridEndEdit();
+    }
+    state.counters["rows"] = grid->GetRowCount();
+}
+BENCHMARK(BM_PickModel)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
