@@ -26,15 +26,16 @@ trap 'rm -rf "$dir"' EXIT
 cp "$build/voruze" "$dir/"
 cp -r "$build/ruangg" "$dir/"
 [ -z "${BEFORE:-}" ] || cp "$BEFORE" "$dir/voruze-before"
-{
-  for ((i = 0; i < categories; i++)); do
-    printf '[配件分类%d]\r\n必选=%s\r\n' "$i" "$([ $((i % 2)) -eq 0 ] && echo 真 || echo 假)"
-  done
-} | iconv -f UTF-8 -t GB18030 >"$dir/fenlei.ini"
-models=$(for ((m = 0; m < 20; m++)); do printf '[型号 %d 规格说明]\r\n价格=%d.50\r\n' "$m" "$((300 + m))"; done |
-  iconv -f UTF-8 -t GB18030 | base64 -w0)
+kinds=(真 假)
 for ((i = 0; i < categories; i++)); do
-  base64 -d <<<"$models" >"$dir/$(printf '配件分类%d' "$i").ini"
+  printf '[配件分类%d]\r\n必选=%s\r\n' "$i" "${kinds[i % 2]}"
+done | iconv -f UTF-8 -t GB18030 >"$dir/fenlei.ini"
+# one item file of 20 models, written for every category by the shell itself (a process per file is slow)
+models=$(for ((m = 0; m < 20; m++)); do printf '[型号 %d 规格说明]\r\n价格=%d.50\r\n' "$m" "$((300 + m))"; done |
+  iconv -f UTF-8 -t GB18030; printf x)
+models=${models%x}
+for ((i = 0; i < categories; i++)); do
+  printf '%s' "$models" >"$dir/配件分类$i.ini"
 done
 
 # Chromium refuses its sandbox as root; the program decides that itself, the baseline is told
