@@ -1,10 +1,15 @@
 // The sheet's hot paths at catalogue and sheet sizes far beyond a shop's: rebuilding the body (every
-// category read afresh from disk), filling the model drop-down from a large item file, and a full
-// recalculation of the line totals and the grand total, and loading a large sheet file full of merges.
+// category read from the category file as it is on disk), filling the model drop-down from a large item
+// file, a full recalculation of the line totals and the grand total, picking a model, and loading a large
+// sheet file full of merges.
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +17,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "category_file.h"
 #include "main_window.h"
@@ -31,26 +37,49 @@ void writeGb18030(const QString &path, const QString &text)
 }
 
 // A program directory with `categories` categories, half of them basic, and one item file of `items`
-// models for the first category.
-struct Fixture
+// models for the first category, written a while before the clerk works with it.
+class Catalogue final
 {
-    Fixture(int categories, int items)
+public:
+    static const Catalogue &of(int categories, int items)
+    {
+        static std::map<std::pair<int, int>, std::unique_ptr<Catalogue>> made;
+        auto &catalogue = made[{ categories, items }];
+        if (!catalogue)
+            catalogue.reset(new Catalogue(categories, items));
+        return *catalogue;
+    }
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    Catalogue(int categories, int items)
     {
         QString categoryText;
         for (int i = 0; i < categories; ++i)
             categoryText += QStringLiteral("[配件分类%1]\r\n必选=%2\r\n").arg(i).arg(i % 2 ? u"假" : u"真");
-        writeGb18030(QDir(dir.path()).filePath(QStringLiteral("fenlei.ini")), categoryText);
+        writeGb18030(QDir(m_dir.path()).filePath(QStringLiteral("fenlei.ini")), categoryText);
 
         QString itemText;
         for (int i = 0; i < items; ++i)
             itemText += QStringLiteral("[型号 %1 规格说明]\r\n价格=%2.%3\r\n").arg(i).arg(100 + i).arg(i % 100);
-        writeGb18030(QDir(dir.path()).filePath(QStringLiteral("配件分类0.ini")), itemText);
+        writeGb18030(QDir(m_dir.path()).filePath(QStringLiteral("配件分类0.ini")), itemText);
 
-        window = std::make_unique<MainWindow>(paths, dir.path());
+        // a file changed within the file system's time tick is compared byte for byte at every read
+        QThread::msleep(2100);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct Fixture
+{
+    Fixture(int categories, int items)
+    {
+        window = std::make_unique<MainWindow>(paths, Catalogue::of(categories, items).path());
         grid = window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
     }
 
-    QTemporaryDir dir;
     ProgramPaths paths;
     std::unique_ptr<MainWindow> window;
     SheetGrid *grid = nullptr;
@@ -63,20 +92,15 @@ void BM_RebuildSheetBody(benchmark::State &state)
         fixture.window->RebuildSheetBody();
     state.counters["rows"] = fixture.grid->GetRowCount();
 }
-BENCHMARK(BM_RebuildSheetBody)->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildSheetBody)->Arg(12)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The part of a rebuild that reads the category file: one listing and two kind reads per category.
+// The part of a rebuild that reads the category file: every category with its kind.
 void BM_ReadCategoriesForRebuild(benchmark::State &state)
 {
     Fixture fixture(int(state.range(0)), 0);
     const CategoryFile categories(fixture.paths);
-    for (auto _ : state) {
-        const QStringList names = categories.ListCategories();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const QString &name : names)
-                benchmark::DoNotOptimize(categories.ReadCategoryKind(name));
-        }
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(categories.ListCategoriesWithKinds());
 }
 BENCHMARK(BM_ReadCategoriesForRebuild)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +115,7 @@ void BM_FillModelDropDown(benchmark::State &state)
 }
 BENCHMARK(BM_FillModelDropDown)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// What the clerk waits for: the edit of a model cell starts and its list is filled, then ends.
+// What the clerk waits for: the edit of a model cell starts, its list is filled and pops up; then it ends.
 void BM_OpenModelList(benchmark::State &state)
 {
     Fixture fixture(1, int(state.range(0)));
@@ -102,8 +126,12 @@ void BM_OpenModelList(benchmark::State &state)
         fixture.grid->setCurrentCell(5, 1);
         fixture.grid->editItem(fixture.grid->item(5, 1));
         auto *combo = fixture.grid->viewport()->findChild<QComboBox *>();
-        entries = combo ? combo->count() : -1;
+        for (int round = 0; combo && !combo->view()->isVisible() && round < 100; ++round)
+            QCoreApplication::processEvents();
+        entries = combo && combo->view()->isVisible() ? combo->count() : -1;
         state.PauseTiming();
+        if (combo)
+            combo->hidePopup();
         fixture.grid->setCurrentCell(5, 3); // leaves the edit
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -185,6 +213,22 @@ BENCHMARK(BM_LoadSheetWithManyMerges)
     ->Args({ 1000, 1000 }) // every row fixed
     ->Args({ 6000, 4 })
     ->Unit(benchmark::kMillisecond);
+
+// The clerk's most frequent action on a large sheet: a model picked, its price looked up in the item
+// file, every line total and the grand total computed anew and shown.
+void BM_PickModel(benchmark::State &state)
+{
+    Fixture fixture(int(state.range(0)), 20);
+    SheetGrid *grid = fixture.grid;
+    grid->setCurrentCell(5, 1); // the first category's model cell
+    int pick = 0;
+    for (auto _ : state) {
+        grid->SetCellText(5, 1, 1, QStringLiteral("型号 %1 规格说明").arg(++pick % 20));
+        fixture.window->OnSheetGridEndEdit();
+    }
+    state.counters["rows"] = grid->GetRowCount();
+}
+BENCHMARK(BM_PickModel)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

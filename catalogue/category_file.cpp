@@ -23,6 +23,17 @@ CategoryKind CategoryFile::ReadCategoryKind(const QString &categoryName) const
     return value == ValueToText(true) ? CategoryKind::Basic : CategoryKind::Optional;
 }
 
+QList<CategoryFile::Category> CategoryFile::ListCategoriesWithKinds() const
+{
+    QList<Category> categories;
+    const QString basic = ValueToText(true);
+    for (const auto &[name, value] : ReadIniKeyOfSections(m_paths.categoryFilePath, basicKey)) {
+        if (!name.isEmpty())
+            categories.append({ name, value == basic ? CategoryKind::Basic : CategoryKind::Optional });
+    }
+    return categories;
+}
+
 bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind) const
 {
     return !categoryName.isEmpty()

@@ -17,12 +17,20 @@ enum class CategoryKind { Basic, Optional };
 class CategoryFile final
 {
 public:
+    struct Category
+    {
+        QString name;
+        CategoryKind kind;
+    };
+
     explicit CategoryFile(const ProgramPaths &paths) : m_paths(paths) { }
 
     // The non-empty section names in file order; empty for a missing file.
     QStringList ListCategories() const;
     // Basic exactly when "必选" holds "真", byte for byte; Optional otherwise, a missing file included.
     CategoryKind ReadCategoryKind(const QString &categoryName) const;
+    // ListCategories with what ReadCategoryKind gives for each, from one read of the file.
+    QList<Category> ListCategoriesWithKinds() const;
     // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed.
     bool WriteCategoryKind(const QString &categoryName, CategoryKind kind) const;
     // Removes the category's section; its item file stays. False when the write failed.

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "ini_file_cache.h"
+
 namespace {
 
 constexpr const char *fileEncoding = "GB18030";
@@ -107,49 +109,6 @@ QString decode(const QByteArray &bytes)
     QStringDecoder decoder(fileEncoding, QStringConverter::Flag::Stateless);
     return decoder(bytes);
 }
-
-// The lines of a file, decoded a block at a time, so that a read that finds its key early decodes no
-// further. A block ends just after a "\n" byte, which is never part of a GB18030 character: decoding
-// block by block gives the same text as decoding the whole file at once.
-class LineReader final
-{
-public:
-    explicit LineReader(QByteArrayView bytes) : m_rest(bytes) { }
-
-    // The next line without its line end; false after the last line.
-    bool next(QStringView &line)
-    {
-        while (m_pending.isEmpty()) {
-            if (!decodeNextBlock())
-                return false;
-        }
-        line = takeLine(m_pending);
-        return true;
-    }
-
-private:
-    bool decodeNextBlock()
-    {
-        if (m_rest.isEmpty())
-            return false;
-        qsizetype size = m_rest.size();
-        if (size > blockSize) {
-            const qsizetype newline = m_rest.indexOf('\n', blockSize);
-            size = newline < 0 ? m_rest.size() : newline + 1;
-        }
-        m_block.resize(m_decoder.requiredSpace(size));
-        const QChar *end = m_decoder.appendToBuffer(m_block.data(), m_rest.first(size));
-        m_pending = QStringView(m_block.constData(), end);
-        m_rest = m_rest.sliced(size);
-        return true;
-    }
-
-    static constexpr qsizetype blockSize = 4096;
-    QStringDecoder m_decoder { fileEncoding, QStringConverter::Flag::Stateless };
-    QByteArrayView m_rest;
-    QString m_block;
-    QStringView m_pending;
-};
 
 // Null when some character has no exact GB18030 form (a lone surrogate), so the file could not give the
 // text back.
@@ -270,46 +229,64 @@ private:
     std::vector<Line> m_lines;
 };
 
+// Every section name once, at its first place, and each key's first value in the sections of a name.
+IniContents parseContents(const QByteArray &bytes)
+{
+    IniContents contents;
+    contents.text = decode(bytes);
+    QStringView rest = contents.text;
+    qsizetype section = -1;
+    while (!rest.isEmpty()) {
+        const QStringView line = takeLine(rest);
+        if (const auto name = sectionName(line)) {
+            section = contents.sectionIndex.value(*name, contents.sections.size());
+            if (section == contents.sections.size()) {
+                contents.sectionIndex.insert(*name, section);
+                contents.sections.append(name->toString());
+            }
+        } else if (section >= 0) {
+            if (const auto entry = keyLine(line)) {
+                const std::pair key(section, entry->key);
+                if (!contents.values.contains(key))
+                    contents.values.insert(key, entry->value);
+            }
+        }
+    }
+    return contents;
+}
+
 } // namespace
 
 QStringList ListIniSections(const QString &filePath)
 {
-    QStringList names;
-    QByteArray bytes;
-    if (readBytes(filePath, bytes) != FileState::Read)
-        return names;
-    QSet<QString> seen;
-    LineReader lines(bytes);
-    QStringView line;
-    while (lines.next(line)) {
-        if (const auto name = sectionName(line)) {
-            const QString text = name->toString();
-            const qsizetype known = seen.size();
-            seen.insert(text);
-            if (seen.size() > known)
-                names.append(text);
-        }
-    }
-    return names;
+    const auto contents = ReadIniContents(filePath, parseContents);
+    return contents ? contents->sections : QStringList();
 }
 
 QString ReadIniKey(const QString &filePath, const QString &section, const QString &key, const QString &defaultValue)
 {
-    QByteArray bytes;
-    if (readBytes(filePath, bytes) != FileState::Read)
+    const auto contents = ReadIniContents(filePath, parseContents);
+    if (!contents)
         return defaultValue;
-    LineReader lines(bytes);
-    QStringView line;
-    bool inSection = false;
-    while (lines.next(line)) {
-        if (const auto name = sectionName(line)) {
-            inSection = *name == section;
-        } else if (inSection) {
-            if (const auto entry = keyLine(line); entry && entry->key == key)
-                return entry->value.toString();
-        }
+    const qsizetype index = contents->sectionIndex.value(section, -1);
+    const auto value = contents->values.constFind(std::pair(index, QStringView(key)));
+    return value == contents->values.cend() ? defaultValue : value->toString();
+}
+
+QList<std::pair<QString, QString>> ReadIniKeyOfSections(const QString &filePath, const QString &key,
+                                                        const QString &defaultValue)
+{
+    QList<std::pair<QString, QString>> sections;
+    const auto contents = ReadIniContents(filePath, parseContents);
+    if (!contents)
+        return sections;
+    sections.reserve(contents->sections.size());
+    for (qsizetype index = 0; index < contents->sections.size(); ++index) {
+        const auto value = contents->values.constFind(std::pair(index, QStringView(key)));
+        sections.append({ contents->sections.at(index),
+                          value == contents->values.cend() ? defaultValue : value->toString() });
     }
-    return defaultValue;
+    return sections;
 }
 
 bool WriteIniKey(const QString &filePath, const QString &section, const QString &key, const QString &value)

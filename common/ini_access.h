@@ -1,10 +1,14 @@
 #pragma once
 
+#include <utility>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 // INI files as the catalogue keeps them: text in GB18030 (a superset of GBK), one "[name]" line per
-// section, "key=value" lines below it. Every call goes to the file on disk; nothing is kept between calls.
+// section, "key=value" lines below it. Every call sees the file as it is on disk at that moment; a read
+// parses a file only when it changed since it was last parsed (ini_file_cache.h).
 //
 // - A section line starts, after leading blanks (spaces and tabs), with "["; its name is everything up
 //   to the last "]" of the line, kept exactly: blanks inside the brackets belong to the name, and a name
@@ -36,5 +40,8 @@
 QStringList ListIniSections(const QString &filePath);
 QString ReadIniKey(const QString &filePath, const QString &section, const QString &key,
                    const QString &defaultValue = {});
+// The sections as ListIniSections gives them, each with what ReadIniKey gives for the key, from one read.
+QList<std::pair<QString, QString>> ReadIniKeyOfSections(const QString &filePath, const QString &key,
+                                                        const QString &defaultValue = {});
 bool WriteIniKey(const QString &filePath, const QString &section, const QString &key, const QString &value);
 bool RemoveIniSection(const QString &filePath, const QString &section);

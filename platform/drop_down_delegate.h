@@ -22,4 +22,5 @@ public:
 
 private:
     SheetGrid *m_grid;
+    QStyle *m_listStyle;
 };

@@ -297,6 +297,21 @@ void SheetGrid::AppendRow(const QString &text)
     SetCellText(row, 0, 1, text);
 }
 
+void SheetGrid::DeleteRowsFrom(int row)
+{
+    if (row >= 0 && row < rowCount())
+        model()->removeRows(row, rowCount() - row);
+}
+
+void SheetGrid::AppendRows(const QStringList &texts)
+{
+    const int first = rowCount();
+    if (texts.isEmpty() || !model()->insertRows(first, int(texts.size())))
+        return;
+    for (int i = 0; i < texts.size(); ++i)
+        SetCellText(first + i, 0, 1, texts.at(i));
+}
+
 void SheetGrid::SetColumnKind(int column, ColumnKind kind)
 {
     // setting the kind a column has changes nothing (the before-edit event does it at every edit)

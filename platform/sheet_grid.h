@@ -59,6 +59,10 @@ public:
     int GetRowCount() const;
     void DeleteRow(int row);
     void AppendRow(const QString &text);
+    // The same as DeleteRow on each row from `row` on, and AppendRow for each text, in one change of
+    // the grid's rows however many there are.
+    void DeleteRowsFrom(int row);
+    void AppendRows(const QStringList &texts);
 
     // Columns.
     void SetColumnKind(int column, ColumnKind kind);

@@ -61,7 +61,10 @@ QByteArray GetWindowBackgroundPicture(const QWidget *window)
 
 bool SetWindowOutlineFromPicture(QWidget *window, const QByteArray &picture, const QColor &colour)
 {
-    const QImage image = QImage::fromData(picture);
+    // the window's own background picture is decoded already: its pixels are in the palette
+    const QImage image = picture.isSharedWith(GetWindowBackgroundPicture(window)) && !picture.isEmpty()
+        ? window->palette().brush(QPalette::Window).texture().toImage()
+        : QImage::fromData(picture);
     if (image.isNull())
         return false;
     // the bits this sets are the pixels of the colour, and they are the ones a bitmap region leaves out

@@ -159,28 +159,38 @@ void MainWindow::FormatHeaderRow(int row)
 void MainWindow::RebuildSheetBody()
 {
     SheetGrid *grid = ui->sheetGrid;
-    const CategoryFile categories(m_paths);
 
-    // 1. delete the old body: n calls always reach every row from row 4 on
-    const int rowCount = grid->GetRowCount();
-    for (int i = 0; i < rowCount; ++i)
-        grid->DeleteRow(FirstBodyRow);
+    // 1. delete the old body
+    grid->DeleteRowsFrom(FirstBodyRow);
 
-    // 2. the category names, read once
-    const QStringList names = categories.ListCategories();
+    // 2. the categories with their kinds, from one read of the category file
+    const QList<CategoryFile::Category> categories = CategoryFile(m_paths).ListCategoriesWithKinds();
 
-    // 3.-7. basic group, basic categories, optional group, optional categories, total row
-    AppendGroupRow(QStringLiteral("装机基本配件"), LineTotal);
-    for (const QString &name : names) {
-        if (categories.ReadCategoryKind(name) == CategoryKind::Basic)
-            AppendCategoryRow(name);
+    // 3.-7. basic group, basic categories, optional group, optional categories, total row: appended
+    // all at once, then formatted
+    QStringList rows;
+    const auto appendCategories = [&](CategoryKind kind) {
+        for (const CategoryFile::Category &category : categories) {
+            if (category.kind == kind)
+                rows.append(category.name);
+        }
+    };
+    rows.append(QString());
+    appendCategories(CategoryKind::Basic);
+    const int optionalGroupRow = FirstBodyRow + int(rows.size());
+    rows.append(QString());
+    appendCategories(CategoryKind::Optional);
+    rows.append(QString());
+    grid->AppendRows(rows);
+
+    const int totalRow = grid->GetRowCount() - 1;
+    FormatGroupRow(FirstBodyRow, QStringLiteral("装机基本配件"), LineTotal);
+    FormatGroupRow(optionalGroupRow, QStringLiteral("用户可选配件"), Model);
+    for (int row = FirstBodyRow + 1; row < totalRow; ++row) {
+        if (row != optionalGroupRow)
+            grid->SetCellText(row, Quantity, 1, QStringLiteral("1"));
     }
-    AppendGroupRow(QStringLiteral("用户可选配件"), Model);
-    for (const QString &name : names) {
-        if (categories.ReadCategoryKind(name) == CategoryKind::Optional)
-            AppendCategoryRow(name);
-    }
-    AppendTotalRow();
+    FormatTotalRow(totalRow);
 
     // 8.-11. column kinds, line-total formula, grand-total sum, decimals
     grid->SetColumnKind(Model, ColumnKind::DropDownList);
@@ -196,29 +206,18 @@ void MainWindow::RebuildSheetBody()
     ShowTotalAmount(QStringLiteral("0.00") + yuanSuffix);
 }
 
-void MainWindow::AppendGroupRow(const QString &text, int lastWhiteColumn)
+void MainWindow::FormatGroupRow(int row, const QString &text, int lastWhiteColumn)
 {
     SheetGrid *grid = ui->sheetGrid;
-    grid->AppendRow(QString());
-    const int row = grid->GetRowCount() - 1;
     grid->MergeRange(row, 1, 4);
     grid->SetCellText(row, 1, 1, text);
     grid->SetRangeFlag(row, 1, 1, true);
     grid->SetRangeBackColour(row, 0, lastWhiteColumn, white);
 }
 
-void MainWindow::AppendCategoryRow(const QString &name)
+void MainWindow::FormatTotalRow(int row)
 {
     SheetGrid *grid = ui->sheetGrid;
-    grid->AppendRow(name);
-    grid->SetCellText(grid->GetRowCount() - 1, Quantity, 1, QStringLiteral("1"));
-}
-
-void MainWindow::AppendTotalRow()
-{
-    SheetGrid *grid = ui->sheetGrid;
-    grid->AppendRow(QString());
-    const int row = grid->GetRowCount() - 1;
     grid->MergeRange(row, 1, 3);
     grid->SetCellText(row, 1, 1, QStringLiteral("装机费用总计（单位：元）"));
     grid->SetRangeFlag(row, 1, 1, true);

@@ -6,12 +6,13 @@
 // the title row and builds the sheet body from the category file (RebuildSheetBody). Pricing runs in the
 // grid's edit events: the model drop-down is filled from the row's item file before an edit, and after
 // it the unit price is looked up and the grand total shown; a price that cannot be placed is told to
-// the clerk once the edit has ended, never from inside the grid's event. Nothing is cached: every list
-// and price is read from the catalogue files when it is needed, so the catalogue windows' changes reach
-// the sheet through those reads alone. The header edit boxes are copied whole into their header cells
-// at every change; a loaded sheet fills them without writing back. The layout (the form) is fixed:
-// nothing adds, moves or resizes a control at run time, but for the total amount, which grows leftwards,
-// with its caption, where the amount is wider than its box.
+// the clerk once the edit has ended, never from inside the grid's event. Every list and price is read
+// from the catalogue files as they are on disk when it is needed (a file is parsed anew only when it
+// changed), so the catalogue windows' changes reach the sheet through those reads alone. The header edit
+// boxes are copied whole into their header cells at every change; a loaded sheet fills them without
+// writing back. The layout (the form) is fixed: nothing adds, moves or resizes a control at run time,
+// but for the total amount, which grows leftwards, with its caption, where the amount is wider than its
+// box.
 
 #include <memory>
 
@@ -90,9 +91,8 @@ private:
                                 QStringLiteral("*.pz") };
 
     void FormatHeaderRow(int row);
-    void AppendGroupRow(const QString &text, int lastWhiteColumn);
-    void AppendCategoryRow(const QString &name);
-    void AppendTotalRow();
+    void FormatGroupRow(int row, const QString &text, int lastWhiteColumn);
+    void FormatTotalRow(int row);
     void LookUpUnitPrice();
     QString PlacedPrice(const Decimal &amount, const QString &price) const;
     void ShowGrandTotal();

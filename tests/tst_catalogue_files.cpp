@@ -116,6 +116,11 @@ void tst_CatalogueFiles::categoryKind()
 
     const CategoryKind expected = basic ? CategoryKind::Basic : CategoryKind::Optional;
     QCOMPARE(CategoryFile(m_paths).ReadCategoryKind(QStringLiteral("CPU")), expected);
+    // the sheet's one-read listing agrees
+    for (const CategoryFile::Category &category : CategoryFile(m_paths).ListCategoriesWithKinds()) {
+        if (category.name == u"CPU")
+            QCOMPARE(category.kind, expected);
+    }
 }
 
 // Re-kinding changes one value and nothing else; a new category goes to the end.
@@ -180,6 +185,9 @@ void tst_CatalogueFiles::emptyNamesAreIgnored()
     const ItemFile items(m_paths, QStringLiteral("CPU"));
 
     QCOMPARE(categories.ListCategories(), QStringList { QStringLiteral("CPU") });
+    const QList<CategoryFile::Category> listed = categories.ListCategoriesWithKinds();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().name, QStringLiteral("CPU"));
     QCOMPARE(categories.ReadCategoryKind(QString()), CategoryKind::Optional);
     QVERIFY(!categories.WriteCategoryKind(QString(), CategoryKind::Optional));
     QVERIFY(!categories.RemoveCategory(QString()));

@@ -1,7 +1,9 @@
 #include <memory>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +26,39 @@ QStringList fileNames(const QString &directory)
 
 enum class Operation { ChangeKey, AddKey, AddSection, RemoveSection };
 
+// Changes to a file that a read must see, however little they leave to notice.
+enum class Change { InPlaceSameSize, InPlaceSameSizeAndTimes, ReplacedBySameSizeAndTimes, Removed };
+
+// A time a file can be given and given back exactly.
+const QDateTime roundTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+
+bool setModificationTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+bool makeChange(Change change, const QString &path, const QByteArray &bytes)
+{
+    switch (change) {
+    case Change::InPlaceSameSize: {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size();
+    }
+    case Change::InPlaceSameSizeAndTimes:
+        return makeChange(Change::InPlaceSameSize, path, bytes) && setModificationTime(path, roundTime);
+    case Change::ReplacedBySameSizeAndTimes: {
+        const QString other = path + QStringLiteral(".new");
+        return writeBytes(other, bytes) && setModificationTime(other, roundTime) && QFile::remove(path)
+            && QFile::rename(other, path);
+    }
+    case Change::Removed:
+        return QFile::remove(path);
+    }
+    return false;
+}
+
+
 bool apply(Operation operation, const QString &path)
 {
     const QString card = QStringLiteral("显卡");
@@ -40,12 +75,14 @@ bool apply(Operation operation, const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(Change)
 
 class tst_IniAccess : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void listSections_data();
@@ -65,13 +102,39 @@ private slots:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
+    void readSeesChangeSinceLastRead_data();
+    void readSeesChangeSinceLastRead();
+    void keyOfSections_data();
+    void keyOfSections();
 
 private:
     QString filePath() const { return m_dir->filePath(QStringLiteral("test.ini")); }
     void putFile(const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    // files whose times lie well before any read of them, one per row of readSeesChangeSinceLastRead
+    QTemporaryDir m_agedDir;
 };
+
+const QByteArray cpuFile = gb(u"[CPU]\r\n必选=真\r\n");
+const QByteArray gpuFile = gb(u"[GPU]\r\n必选=假\r\n"); // as long as cpuFile
+
+void tst_IniAccess::initTestCase()
+{
+    QVERIFY(m_agedDir.isValid());
+    const QString aged = m_agedDir.filePath(QStringLiteral("aged.ini"));
+    QVERIFY(writeBytes(aged, cpuFile));
+    QVERIFY(setModificationTime(aged, roundTime));
+    for (const Change change : { Change::InPlaceSameSize, Change::InPlaceSameSizeAndTimes,
+                                 Change::ReplacedBySameSizeAndTimes, Change::Removed }) {
+        const QString path = m_agedDir.filePath(QString::number(int(change)));
+        QVERIFY(QFile::copy(aged, path));
+        QVERIFY(setModificationTime(path, roundTime));
+    }
+    // a change within a file system's time tick may leave its times as they were: wait for older ones
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(aged).metadataChangeTime().msecsTo(QDateTime::currentDateTime()) > 2500,
+                             10000);
+}
 
 void tst_IniAccess::init()
 {
@@ -475,6 +538,71 @@ void tst_IniAccess::fullDiskKeepsOldFile()
 #else
     QSKIP("needs a POSIX file-size limit");
 #endif
+}
+
+void tst_IniAccess::readSeesChangeSinceLastRead_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("aged"); // the file was written well before it was first read
+
+    for (const bool aged : { false, true }) {
+        const char *const age = aged ? "written long ago" : "written a moment ago";
+        QTest::addRow("%s, rewritten in place at the same size", age) << Change::InPlaceSameSize << aged;
+        QTest::addRow("%s, rewritten in place at the same size and modification time", age)
+            << Change::InPlaceSameSizeAndTimes << aged;
+        QTest::addRow("%s, replaced by a file of the same size and modification time", age)
+            << Change::ReplacedBySameSizeAndTimes << aged;
+        QTest::addRow("%s, removed", age) << Change::Removed << aged;
+    }
+}
+
+// Reads reuse the parse of an unchanged file: a change made a moment after a read must still show in the next.
+void tst_IniAccess::readSeesChangeSinceLastRead()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, aged);
+    const QString path = aged ? m_agedDir.filePath(QString::number(int(change))) : filePath();
+    if (!aged) {
+        QVERIFY(writeBytes(path, cpuFile));
+        QVERIFY(setModificationTime(path, roundTime));
+    }
+    const QString key = QStringLiteral("必选");
+    QCOMPARE(ListIniSections(path), QStringList { QStringLiteral("CPU") });
+    QCOMPARE(ReadIniKey(path, QStringLiteral("CPU"), key), QStringLiteral("真"));
+
+    QVERIFY(makeChange(change, path, gpuFile));
+
+    const bool removed = change == Change::Removed;
+    QCOMPARE(ListIniSections(path), removed ? QStringList() : QStringList { QStringLiteral("GPU") });
+    QCOMPARE(ReadIniKey(path, QStringLiteral("CPU"), key), QString());
+    QCOMPARE(ReadIniKey(path, QStringLiteral("GPU"), key), removed ? QString() : QStringLiteral("假"));
+}
+
+void tst_IniAccess::keyOfSections_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("each section with its value")
+        << gb(u"[CPU]\r\n必选=真\r\n[主板]\r\n必选=假\r\n");
+    QTest::newRow("a section twice: the first value in file order")
+        << gb(u"[CPU]\r\n价格=1\r\n[主板]\r\n必选=假\r\n[CPU]\r\n必选=真\r\n必选=假\r\n");
+    QTest::newRow("missing keys, an empty name, keys above the first section")
+        << gb(u"必选=真\r\n[]\r\n必选=真\r\n[CPU]\r\n;必选=真\r\n[内存]\r\n 必选 = 真 \r\n");
+    QTest::newRow("missing file") << noFile;
+}
+
+// The one-read listing of the sheet's rebuild gives what a listing and a read per section give.
+void tst_IniAccess::keyOfSections()
+{
+    QFETCH(QByteArray, file);
+    putFile(file);
+    const QString key = QStringLiteral("必选");
+    const QString unset = QStringLiteral("无");
+
+    QList<std::pair<QString, QString>> expected;
+    for (const QString &section : ListIniSections(filePath()))
+        expected.append({ section, ReadIniKey(filePath(), section, key, unset) });
+    QCOMPARE(ReadIniKeyOfSections(filePath(), key, unset), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_IniAccess)

@@ -3,6 +3,8 @@
 // without a frame or scroll bar of the web view. The mouse wheel, rolled over any part of a long sheet,
 // scrolls its body under the fixed rows and column.
 
+#include <optional>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include "application_setup.h"
 #include "banner_view.h"
@@ -95,6 +99,7 @@ private slots:
     void outline();
     void banners();
     void wheelScrollsTheSheetBody();
+    void unloadablePageLeavesBannerEmpty();
 
 private:
     template<typename T = QWidget>
@@ -108,6 +113,7 @@ private:
     QImage m_beneath;
     QImage m_picture;
     bool m_bannersLoaded = false;
+    WId m_shownWindowId = 0;
 };
 
 void TestMainWindowDisplay::initTestCase()
@@ -134,6 +140,7 @@ void TestMainWindowDisplay::initTestCase()
     QSignalSpy bottomLoaded(control<BannerView>(QStringLiteral("bottomBannerView")), &BannerView::loadFinished);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_shownWindowId = window->winId();
 
     // a banner site set at build time lies outside this test's reach
     if (!control<BannerView>(QStringLiteral("sideBannerView"))->address().isLocalFile())
@@ -141,6 +148,8 @@ void TestMainWindowDisplay::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!sideLoaded.isEmpty() && !bottomLoaded.isEmpty(), 30000);
     QVERIFY(sideLoaded.first().first().toBool());
     QVERIFY(bottomLoaded.first().first().toBool());
+    // the web views come in after the window is shown, and it stays the window it was
+    QCOMPARE(window->winId(), m_shownWindowId);
     m_bannersLoaded = true;
 }
 
@@ -241,6 +250,26 @@ void TestMainWindowDisplay::wheelScrollsTheSheetBody()
         clickAt(onScreen, 5);
         roll(4, bar->maximum() - notch);
     }
+}
+
+// A page that cannot be loaded leaves its banner empty, not showing the browser's error page.
+void TestMainWindowDisplay::unloadablePageLeavesBannerEmpty()
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *banner = new BannerView(&window);
+    banner->setGeometry(0, 0, 300, 100);
+    QSignalSpy loaded(banner, &BannerView::loadFinished);
+    banner->setAddress(
+        QUrl::fromLocalFile(QDir(m_fixture.catalogue.directory()).filePath(QStringLiteral("ruangg/missing.htm"))));
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+    QVERIFY(!loaded.first().first().toBool());
+
+    std::optional<QString> text;
+    banner->webView()->page()->toPlainText([&text](const QString &pageText) { text = pageText; });
+    QTRY_VERIFY(text);
+    QCOMPARE(*text, QString());
 }
 
 int main(int argc, char *argv[])
