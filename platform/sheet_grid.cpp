@@ -299,8 +299,12 @@ void SheetGrid::AppendRow(const QString &text)
 
 void SheetGrid::DeleteRowsFrom(int row)
 {
-    if (row >= 0 && row < rowCount())
-        model()->removeRows(row, rowCount() - row);
+    if (row < 0 || row >= rowCount())
+        return;
+    // as in DeleteRow: the current cell is not handed on to a row the clerk never picked
+    if (currentRow() >= row)
+        selectionModel()->clear();
+    model()->removeRows(row, rowCount() - row);
 }
 
 void SheetGrid::AppendRows(const QStringList &texts)
