@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
@@ -59,6 +60,14 @@ bool WindowEvents::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::WindowBlocked && watched->isWindowType()) {
         keepTrayIconReachable(static_cast<QWindow *>(watched));
         return false;
+    }
+    // Qt's own icon window pops the menu up at a right press, but a second right press soon after the
+    // first at the same place (a menu item chosen with the keys, then the icon clicked again) reaches it
+    // as a double click, with which it does nothing: that press is a right click all the same.
+    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == u"QSystemTrayIconSys"
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        emit trayEvent(TrayEventCode::ContextMenu);
+        return true;
     }
     if (watched != m_window)
         return false;

@@ -1,16 +1,19 @@
 // The tray on a real display with an XEmbed tray host, clicked as the clerk clicks (xdotool): the window's
 // pictures hide it into the tray, a left click on the tray icon brings it back, and it stays back; a right
-// click pops up the tray menu once, whose "关于" opens the About window. Then the real program, run from a
-// program directory of its own: closing the About window while the main window is hidden leaves it
+// click pops up the tray menu once, whose "关于" opens the About window; while a modal window is open, every
+// right click, the first and a quick second one, pops up the menu with only "退出" enabled. Then the real
+// program, run from a program directory of its own: closing the About window while the main window is hidden leaves it
 // running in the tray, and "退出", chosen while the About window is open, ends it with exit code 0.
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +157,8 @@ private slots:
     void picturesHideAndTrayIconBringsBack();
     void rightClickPopsUpTheMenuOnce();
     void aboutOpensFromTheMenuOverTheHiddenWindow();
+    void menuAnswersEveryClickDuringAModalWindow_data();
+    void menuAnswersEveryClickDuringAModalWindow();
     void theProgramRunsInTheTrayUntilExit();
     void secondStartBringsTheRunningProgramForward();
 
@@ -255,6 +260,57 @@ void TestTrayDisplay::aboutOpensFromTheMenuOverTheHiddenWindow()
     QTRY_VERIFY_WITH_TIMEOUT(seen && !QApplication::activeModalWidget(), timeout);
     QVERIFY(!m_window->isVisible());
     QVERIFY(trayIcon()->isVisible());
+}
+
+void TestTrayDisplay::menuAnswersEveryClickDuringAModalWindow_data()
+{
+    QTest::addColumn<bool>("catalogueWindow");
+    QTest::newRow("About window") << false;
+    QTest::newRow("category window") << true;
+}
+
+void TestTrayDisplay::menuAnswersEveryClickDuringAModalWindow()
+{
+    QFETCH(bool, catalogueWindow);
+    hideIntoTheTray();
+    auto *menu = m_fixture->control<QMenu>(QStringLiteral("trayMenu"));
+    const auto *about = m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"));
+    const auto *exit = m_fixture->control<QAction>(QStringLiteral("exitMenuItem"));
+    std::optional<QRect> icon;
+    QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(QCoreApplication::applicationPid())).has_value(), timeout);
+    // however slowly the machine runs, the second click at the icon comes within the double-click time
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int doubleClickInterval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(60000);
+
+    // from the moment the modal window is on the screen, every right click on the icon pops up the menu
+    QList<std::array<bool, 3>> shownAboutExit;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed())
+            return;
+        watch.stop();
+        for (int click = 0; click < 2; ++click) {
+            clickAt(icon->center(), 3);
+            const bool shown = QTest::qWaitFor([menu] { return menu->isVisible(); }, timeout);
+            shownAboutExit.append({ shown, about->isEnabled(), exit->isEnabled() });
+            if (shown) {
+                pressKeys({ QStringLiteral("Escape") });
+                (void)QTest::qWaitFor([menu] { return !menu->isVisible(); }, timeout);
+            }
+        }
+        modal->reject();
+    });
+    watch.start();
+    if (catalogueWindow)
+        m_window->OnCategoriesLinkMouseDown();
+    else
+        m_window->OnAboutMenuItemChosen();
+    hints->setMouseDoubleClickInterval(doubleClickInterval);
+    const QList<std::array<bool, 3>> onlyExitTwice(2, { true, false, true });
+    QCOMPARE(shownAboutExit, onlyExitTwice);
 }
 
 void TestTrayDisplay::theProgramRunsInTheTrayUntilExit()
