@@ -12,7 +12,8 @@ export QT_QPA_PLATFORM=xcb
 trayer --edge bottom --align right --widthtype request --height 32 --transparent false \
   --SetDockType true --expand true >/dev/null 2>&1 &
 tray=$!
-for _ in $(seq 1 50); do
+# a loaded machine may take long to start it: wait for its window, up to a minute
+for _ in $(seq 1 600); do
   xdotool search --class trayer >/dev/null 2>&1 && break
   sleep 0.1
 done
