@@ -4,11 +4,17 @@
 #include <optional>
 #include <vector>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include "file_access.h"
 
 namespace {
 
@@ -91,21 +97,28 @@ std::optional<KeyLine> keyLine(QStringView line)
     return KeyLine { trimBlanks(line.sliced(start, equals - start)), line.sliced(valueStart), valueStart };
 }
 
-enum class FileState { Read, Missing, Unreadable };
-
-FileState readBytes(const QString &filePath, QByteArray &bytes)
+bool fail(QString *reason, const QString &text)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QFile::exists(filePath) ? FileState::Unreadable : FileState::Missing;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Unreadable;
+    if (reason)
+        *reason = text;
+    return false;
 }
 
-QString decode(const QByteArray &bytes)
+FileRead readBytes(const QString &filePath, QByteArray &bytes, QString *reason = nullptr)
+{
+    return ReadRegularFile(filePath, MaxIniFileSize, bytes, reason);
+}
+
+// Bytes that end inside a character (a file cut short) decode as they would before a line end, so that
+// appending a line after them changes nothing that they read as.
+QString decode(QByteArrayView bytes)
 {
     QStringDecoder decoder(fileEncoding, QStringConverter::Flag::Stateless);
-    return decoder(bytes);
+    if (bytes.isEmpty() || bytes.back() == '\n')
+        return decoder(bytes);
+    QString text = decoder(bytes.toByteArray() + '\n');
+    text.chop(1);
+    return text;
 }
 
 // The lines of a file, decoded a block at a time, so that a read that finds its key early decodes no
@@ -137,16 +150,23 @@ private:
             const qsizetype newline = m_rest.indexOf('\n', blockSize);
             size = newline < 0 ? m_rest.size() : newline + 1;
         }
-        m_block.resize(m_decoder.requiredSpace(size));
-        const QChar *end = m_decoder.appendToBuffer(m_block.data(), m_rest.first(size));
-        m_pending = QStringView(m_block.constData(), end);
+        QByteArrayView block = m_rest.first(size);
         m_rest = m_rest.sliced(size);
+        // the last line decodes as if it had a line end, as decode() does
+        if (m_rest.isEmpty() && block.back() != '\n') {
+            m_lastBlock = block.toByteArray() + '\n';
+            block = m_lastBlock;
+        }
+        m_block.resize(m_decoder.requiredSpace(block.size()));
+        const QChar *end = m_decoder.appendToBuffer(m_block.data(), block);
+        m_pending = QStringView(m_block.constData(), end);
         return true;
     }
 
     static constexpr qsizetype blockSize = 4096;
     QStringDecoder m_decoder { fileEncoding, QStringConverter::Flag::Stateless };
     QByteArrayView m_rest;
+    QByteArray m_lastBlock;
     QString m_block;
     QStringView m_pending;
 };
@@ -177,13 +197,13 @@ public:
         bool terminated;      // ends in "\n"
     };
 
-    // False when the file exists but cannot be read: writing would lose what it holds.
-    bool load(const QString &filePath)
+    // False when something stands at the path that cannot be read: writing would lose what it holds.
+    bool load(const QString &filePath, QString *reason)
     {
-        if (readBytes(filePath, m_bytes) == FileState::Unreadable)
+        if (readBytes(filePath, m_bytes, reason) == FileRead::Refused)
             return false;
         m_text = decode(m_bytes);
-        return splitLines();
+        return splitLines() || fail(reason, QStringLiteral("the file's lines cannot be told apart"));
     }
 
     const std::vector<Line> &lines() const { return m_lines; }
@@ -198,25 +218,28 @@ public:
     }
 
     // Writes the file with the text of line `index` (not its line end) replaced.
-    bool saveReplacingLine(const QString &filePath, qsizetype index, const QByteArray &text) const
+    bool saveReplacingLine(const QString &filePath, qsizetype index, const QByteArray &text, QString *reason) const
     {
         const Line &line = m_lines[index];
-        return save(filePath, QByteArray(m_bytes).replace(line.begin, line.textEnd - line.begin, text));
+        return save(filePath, QByteArray(m_bytes).replace(line.begin, line.textEnd - line.begin, text), reason);
     }
 
     // Writes the file with whole lines inserted after line `index`, or at the start for -1. A last line
-    // without line end gets one first.
-    bool saveInsertingAfter(const QString &filePath, qsizetype index, const QByteArray &lines) const
+    // without line end gets one first; one that ends in a bare CR (which read as its line end there) gets
+    // the LF that makes it a CRLF, so that the CR never becomes part of its text.
+    bool saveInsertingAfter(const QString &filePath, qsizetype index, const QByteArray &lines, QString *reason) const
     {
         if (index < 0)
-            return save(filePath, lines + m_bytes);
+            return save(filePath, lines + m_bytes, reason);
         const Line &line = m_lines[index];
-        const QByteArray inserted = line.terminated ? lines : lineEnd() + lines;
-        return save(filePath, QByteArray(m_bytes).insert(line.end, inserted));
+        QByteArray inserted = lines;
+        if (!line.terminated)
+            inserted.prepend(line.textEnd < line.end ? QByteArrayLiteral("\n") : lineEnd());
+        return save(filePath, QByteArray(m_bytes).insert(line.end, inserted), reason);
     }
 
     // Writes the file without the lines whose indexes are given in ascending order.
-    bool saveWithout(const QString &filePath, const std::vector<qsizetype> &indexes) const
+    bool saveWithout(const QString &filePath, const std::vector<qsizetype> &indexes, QString *reason) const
     {
         QByteArray result;
         result.reserve(m_bytes.size());
@@ -226,7 +249,7 @@ public:
             kept = m_lines[index].end;
         }
         result.append(QByteArrayView(m_bytes).sliced(kept));
-        return save(filePath, result);
+        return save(filePath, result, reason);
     }
 
 private:
@@ -249,20 +272,13 @@ private:
 
     // A result equal to the file is not written: nothing changes, and a read-only file holding the
     // wanted text is no failure.
-    bool save(const QString &filePath, const QByteArray &bytes) const
+    bool save(const QString &filePath, const QByteArray &bytes, QString *reason) const
     {
         if (bytes == m_bytes)
             return true;
-        // Unbuffered: a buffered QSaveFile flushes only while committing and commits even when that
-        // flush fails (a full disk), putting a cut-off file in place of the old one.
-        QSaveFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
+        if (bytes.size() > MaxIniFileSize)
+            return fail(reason, QStringLiteral("the file would grow beyond %1 bytes").arg(MaxIniFileSize));
+        return WriteFileAtomically(filePath, bytes, reason);
     }
 
     QByteArray m_bytes;
@@ -270,13 +286,65 @@ private:
     std::vector<Line> m_lines;
 };
 
+// Held for one read-modify-write of a file: a lock file beside it, so that two programs writing the same
+// catalogue never lose each other's change. The lock of a writer that died (its process is gone) is
+// taken over at once.
+class EditLock final
+{
+public:
+    explicit EditLock(const QString &filePath) : m_lock(filePath + QStringLiteral(".lock")) { }
+
+    bool acquire(QString *reason)
+    {
+        if (m_lock.tryLock(lockTimeoutMs))
+            return true;
+        // Where no lock file can be made, no file can be written by us either: a change fails when it
+        // is saved; a write that changes nothing still succeeds.
+        if (m_lock.error() != QLockFile::LockFailedError)
+            return true;
+        return fail(reason, QStringLiteral("another program is writing the file"));
+    }
+
+private:
+    static constexpr int lockTimeoutMs = 2000;
+    QLockFile m_lock;
+};
+
+// The temporary file of a QSaveFile: the file's name, "." and six letters or digits.
+const QRegularExpression &leftoverPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.ini\\.[A-Za-z0-9]{6}$"));
+    return pattern;
+}
+
 } // namespace
+
+QString IniFileProblem(const QString &filePath)
+{
+    QByteArray bytes;
+    QString reason;
+    return readBytes(filePath, bytes, &reason) == FileRead::Refused ? reason : QString();
+}
+
+int RemoveLeftoverIniFiles(const QString &directory)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    const QFileInfoList files = QDir(directory).entryInfoList({ QStringLiteral("*.ini.??????") },
+                                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : files) {
+        if (file.isFile() && !file.isSymLink() && leftoverPattern().match(file.fileName()).hasMatch()
+            && file.lastModified() < before && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QStringList ListIniSections(const QString &filePath)
 {
     QStringList names;
     QByteArray bytes;
-    if (readBytes(filePath, bytes) != FileState::Read)
+    if (readBytes(filePath, bytes) != FileRead::Read)
         return names;
     QSet<QString> seen;
     LineReader lines(bytes);
@@ -296,7 +364,7 @@ QStringList ListIniSections(const QString &filePath)
 QString ReadIniKey(const QString &filePath, const QString &section, const QString &key, const QString &defaultValue)
 {
     QByteArray bytes;
-    if (readBytes(filePath, bytes) != FileState::Read)
+    if (readBytes(filePath, bytes) != FileRead::Read)
         return defaultValue;
     LineReader lines(bytes);
     QStringView line;
@@ -312,20 +380,24 @@ QString ReadIniKey(const QString &filePath, const QString &section, const QStrin
     return defaultValue;
 }
 
-bool WriteIniKey(const QString &filePath, const QString &section, const QString &key, const QString &value)
+bool WriteIniKey(const QString &filePath, const QString &section, const QString &key, const QString &value,
+                 QString *reason)
 {
     // Refuse what a read would not give back; the new lines are parsed as any read would parse them.
     const QString newKeyLine = key + u'=' + value;
     const auto parsedKey = keyLine(newKeyLine);
-    if (holdsLineBreak(section) || holdsLineBreak(newKeyLine) || !parsedKey || parsedKey->key != key)
-        return false;
+    if (holdsLineBreak(section) || holdsLineBreak(newKeyLine))
+        return fail(reason, QStringLiteral("a line break cannot be stored"));
+    if (!parsedKey || parsedKey->key != key)
+        return fail(reason, QStringLiteral("\"%1\" cannot be read back as a key").arg(key));
     const std::optional<QByteArray> sectionBytes = encodeExactly(u'[' + section + u']');
     const std::optional<QByteArray> keyBytes = encodeExactly(newKeyLine);
     if (!sectionBytes || !keyBytes)
-        return false;
+        return fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
 
+    EditLock lock(filePath);
     IniEdit file;
-    if (!file.load(filePath))
+    if (!lock.acquire(reason) || !file.load(filePath, reason))
         return false;
 
     // Find the key's first line in a section of this name, else the last key line of the first section
@@ -351,7 +423,9 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
         if (entry->key == key) {
             // the line keeps its own spacing up to the value
             const auto text = encodeExactly(line.text.first(entry->valueStart).toString() + value);
-            return text && file.saveReplacingLine(filePath, i, *text);
+            if (!text)
+                return fail(reason, QStringLiteral("the key's line cannot be written back exactly"));
+            return file.saveReplacingLine(filePath, i, *text, reason);
         }
         if (inFirstSection)
             insertAfter = i;
@@ -364,13 +438,14 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
         added.prepend(*sectionBytes + lineEnd);
         insertAfter = qsizetype(lines.size()) - 1; // -1 for an empty or missing file
     }
-    return file.saveInsertingAfter(filePath, insertAfter, added);
+    return file.saveInsertingAfter(filePath, insertAfter, added, reason);
 }
 
-bool RemoveIniSection(const QString &filePath, const QString &section)
+bool RemoveIniSection(const QString &filePath, const QString &section, QString *reason)
 {
+    EditLock lock(filePath);
     IniEdit file;
-    if (!file.load(filePath))
+    if (!lock.acquire(reason) || !file.load(filePath, reason))
         return false;
 
     std::vector<qsizetype> doomed;
@@ -382,5 +457,5 @@ bool RemoveIniSection(const QString &filePath, const QString &section)
         if (inSection)
             doomed.push_back(i);
     }
-    return file.saveWithout(filePath, doomed);
+    return file.saveWithout(filePath, doomed, reason);
 }

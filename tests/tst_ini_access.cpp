@@ -54,6 +54,8 @@ private slots:
     void readKey();
     void writeKey_data();
     void writeKey();
+    void writeKeepsOtherKeys_data();
+    void writeKeepsOtherKeys();
     void writtenNamesReadBack_data();
     void writtenNamesReadBack();
     void refusedWrites_data();
@@ -232,6 +234,53 @@ void tst_IniAccess::writeKey()
     QCOMPARE(readBytes(filePath()), after);
     QCOMPARE(ReadIniKey(filePath(), section, key), value);
     QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+}
+
+void tst_IniAccess::writeKeepsOtherKeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("CRLF file whose last line ends in a bare CR") << gb(u"[a]\r\n必选=真\r\n[b]\r\nk=真\r");
+    QTest::newRow("LF file whose last line ends in a bare CR") << QByteArray("[a]\nk=1\n[b]\nk=2\r");
+    QTest::newRow("CR only") << QByteArray("[a]\rk=1\r[b]\rk=2\r");
+    QTest::newRow("mixed line ends") << QByteArray("[a]\r\nk=1\n[b]\rx=0\nk=2\r\r\n[c]\nk=3\r");
+    QTest::newRow("no line end at the end") << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2");
+    QTest::newRow("ends inside a GBK character") << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\x81");
+    QTest::newRow("ends inside a four-byte character") << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\x81\x30");
+    QTest::newRow("cut character before a bare CR at the end") << QByteArray("[a]\nk=1\n[b]\nk=\x81\r");
+}
+
+// Adding a key, adding a section and changing a value: every other key reads as before, whatever the
+// line ends and however the file ends.
+void tst_IniAccess::writeKeepsOtherKeys()
+{
+    QFETCH(QByteArray, file);
+    const QStringList keys = { QStringLiteral("k"), QStringLiteral("必选"), QStringLiteral("x") };
+    putFile(file);
+    const auto values = [&] {
+        QStringList read;
+        for (const QString &section : ListIniSections(filePath())) {
+            for (const QString &key : keys)
+                read << section + u'/' + key + u'=' + ReadIniKey(filePath(), section, key, QStringLiteral("(none)"));
+        }
+        return read;
+    };
+    const QStringList before = values();
+
+    for (const QString &section : { QStringLiteral("b"), QStringLiteral("新") }) {
+        QVERIFY(WriteIniKey(filePath(), section, QStringLiteral("新键"), QStringLiteral("v")));
+        QCOMPARE(ReadIniKey(filePath(), section, QStringLiteral("新键")), QStringLiteral("v"));
+    }
+    QCOMPARE(values().mid(0, before.size()), before);
+
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("b"), QStringLiteral("k"), QStringLiteral("9")));
+    QCOMPARE(ReadIniKey(filePath(), QStringLiteral("b"), QStringLiteral("k")), QStringLiteral("9"));
+    QStringList changed = before;
+    for (QString &value : changed) {
+        if (value.startsWith(QStringLiteral("b/k=")))
+            value = QStringLiteral("b/k=9");
+    }
+    QCOMPARE(values().mid(0, before.size()), changed);
 }
 
 void tst_IniAccess::writtenNamesReadBack_data()
