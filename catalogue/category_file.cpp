@@ -1,6 +1,9 @@
 #include "category_file.h"
 
+#include <QFileInfo>
+
 #include "ini_access.h"
+#include "item_file.h"
 #include "program_paths.h"
 #include "value_text.h"
 
@@ -32,4 +35,19 @@ bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind k
 bool CategoryFile::RemoveCategory(const QString &categoryName) const
 {
     return !categoryName.isEmpty() && RemoveIniSection(m_paths.categoryFilePath, categoryName);
+}
+
+QStringList CategoryFile::UnreadableFiles() const
+{
+    QStringList paths { m_paths.categoryFilePath };
+    for (const QString &name : ListCategories()) {
+        if (ItemFile::IsUsableCategoryName(name))
+            paths.append(m_paths.ItemFilePath(name));
+    }
+    QStringList lines;
+    for (const QString &path : std::as_const(paths)) {
+        if (const QString problem = IniFileProblem(path); !problem.isEmpty())
+            lines.append(QFileInfo(path).fileName() + QStringLiteral("：") + problem);
+    }
+    return lines;
 }

@@ -28,6 +28,11 @@ public:
     // Removes the category's section; its item file stays. False when the write failed.
     bool RemoveCategory(const QString &categoryName) const;
 
+    // The catalogue files that are read as empty although something stands there (not a regular file,
+    // beyond the size limit, unreadable): the category file and the item files of its categories, one
+    // "file name: reason" line each.
+    QStringList UnreadableFiles() const;
+
 private:
     const ProgramPaths &m_paths;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 
 #include "file_access.h"
 
@@ -292,21 +294,47 @@ private:
 class EditLock final
 {
 public:
-    explicit EditLock(const QString &filePath) : m_lock(filePath + QStringLiteral(".lock")) { }
+    explicit EditLock(const QString &filePath) : m_lockPath(filePath + QStringLiteral(".lock")), m_lock(m_lockPath) { }
 
     bool acquire(QString *reason)
     {
-        if (m_lock.tryLock(lockTimeoutMs))
-            return true;
-        // Where no lock file can be made, no file can be written by us either: a change fails when it
-        // is saved; a write that changes nothing still succeeds.
-        if (m_lock.error() != QLockFile::LockFailedError)
-            return true;
-        return fail(reason, QStringLiteral("another program is writing the file"));
+        // Asked often: QLockFile's own waiting doubles its pauses from 100 ms on, and would miss the
+        // short moments between the writes of a busy program.
+        const QDeadlineTimer deadline(lockTimeoutMs);
+        while (!m_lock.tryLock(0)) {
+            // Where no lock file can be made, no file can be written by us either: a change fails when
+            // it is saved; a write that changes nothing still succeeds.
+            if (m_lock.error() != QLockFile::LockFailedError)
+                return true;
+            removeOwnerlessLock();
+            if (deadline.hasExpired())
+                return fail(reason, QStringLiteral("another program is writing the file"));
+            QThread::msleep(retryPauseMs);
+        }
+        return true;
     }
 
 private:
+    // QLockFile takes over the lock of a dead owner, but a writer killed between making the lock file and
+    // writing its owner into it leaves a lock that would count as held until it is stale (30 s). A
+    // living writer fills it in at once, and holds a native lock on it that removeStaleLockFile()
+    // respects: one still empty after a moment is removed when no process holds it.
+    void removeOwnerlessLock()
+    {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        const QFileInfo file(m_lockPath);
+        if (!m_lock.getLockInfo(&pid, &host, &application) && file.exists()
+            && file.lastModified().msecsTo(QDateTime::currentDateTime()) >= ownerlessGraceMs)
+            m_lock.removeStaleLockFile();
+    }
+
+    static constexpr int ownerlessGraceMs = 200;
+
     static constexpr int lockTimeoutMs = 2000;
+    static constexpr int retryPauseMs = 2;
+    QString m_lockPath;
     QLockFile m_lock;
 };
 

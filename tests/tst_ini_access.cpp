@@ -1,7 +1,10 @@
 #include <memory>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +70,9 @@ private slots:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
+    void heldLockFailsTheWrite();
+    void lockOfADeadWriterIsTakenOver();
+    void leftoverTemporaryFilesAreRemoved();
 
 private:
     QString filePath() const { return m_dir->filePath(QStringLiteral("test.ini")); }
@@ -524,6 +530,69 @@ void tst_IniAccess::fullDiskKeepsOldFile()
 #else
     QSKIP("needs a POSIX file-size limit");
 #endif
+}
+
+// Another program in the middle of a write: the write waits a short time, then fails with a reason and
+// changes nothing.
+void tst_IniAccess::heldLockFailsTheWrite()
+{
+    const QByteArray before("[a]\r\nk=1\r\n");
+    putFile(before);
+    QLockFile other(filePath() + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+
+    QString reason;
+    QVERIFY(!WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"), &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!RemoveIniSection(filePath(), QStringLiteral("a")));
+    QCOMPARE(readBytes(filePath()), before);
+
+    other.unlock();
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2")));
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+}
+
+// A writer killed while it held the lock leaves its lock file behind: the next write takes it over.
+void tst_IniAccess::lockOfADeadWriterIsTakenOver()
+{
+    QProcess dead;
+    dead.start(QStringLiteral("true"), {});
+    QVERIFY(dead.waitForStarted());
+    const qint64 pid = dead.processId();
+    QVERIFY(dead.waitForFinished());
+    QVERIFY(writeBytes(filePath() + QStringLiteral(".lock"),
+                       QByteArray::number(pid) + QByteArrayLiteral("\ntrue\n") + QSysInfo::machineHostName().toUtf8() + '\n'));
+
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("1")));
+    QCOMPARE(readBytes(filePath()), QByteArray("[a]\r\nk=1\r\n"));
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+}
+
+// Only "<name>.ini.XXXXXX" files older than a minute go: a write in progress elsewhere keeps its file.
+void tst_IniAccess::leftoverTemporaryFilesAreRemoved()
+{
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const QStringList names = { QStringLiteral("CPU.ini.Ab3dE9"), QStringLiteral("fenlei.ini.zzzzzz"),
+                                QStringLiteral("显卡.ini.000000"), QStringLiteral("new.ini.Ab3dE9"),
+                                QStringLiteral("CPU.ini"), QStringLiteral("CPU.ini.lock"), QStringLiteral("CPU.ini.Ab3dE"),
+                                QStringLiteral("CPU.ini.Ab3dE9x"), QStringLiteral("CPU.ini.Ab-dE9"),
+                                QStringLiteral("sheet.pz.Ab3dE9"), QStringLiteral("CPU.INI.Ab3dE9") };
+    for (const QString &name : names) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!name.startsWith(u"new"))
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.ini.ABCDEF")));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("CPU.ini")), m_dir->filePath(QStringLiteral("link.ini.ABCDEF"))));
+
+    QCOMPARE(RemoveLeftoverIniFiles(m_dir->path()), 3);
+
+    QStringList kept = names.mid(3) + QStringList { QStringLiteral("folder.ini.ABCDEF"), QStringLiteral("link.ini.ABCDEF") };
+    kept.sort();
+    QStringList left = fileNames(m_dir->path());
+    left.sort();
+    QCOMPARE(left, kept);
 }
 
 QTEST_GUILESS_MAIN(tst_IniAccess)
