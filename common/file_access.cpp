@@ -1,5 +1,7 @@
 #include "file_access.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -32,10 +34,19 @@ QString tooLarge(qint64 maxSize)
     return QStringLiteral("larger than %1 bytes").arg(maxSize);
 }
 
-// Reads at most maxSize + 1 bytes: one byte more than the limit tells that the file grew beyond it.
-FileRead readOpenFile(QFile &file, qint64 maxSize, QByteArray &bytes, QString *reason)
+// Reads the file that had `size` bytes when it was opened: a buffer of the limit's size would be
+// allocated (and cleared) for every small file. Reads on while the file grows, up to one byte beyond
+// the limit, which tells that it grew too large.
+FileRead readOpenFile(QFile &file, qint64 size, qint64 maxSize, QByteArray &bytes, QString *reason)
 {
-    QByteArray read = file.read(maxSize + 1);
+    QByteArray read = file.read(std::min(size, maxSize) + 1);
+    char more[4096];
+    while (read.size() <= maxSize) {
+        const qint64 got = file.read(more, std::min<qint64>(sizeof more, maxSize + 1 - read.size()));
+        if (got <= 0)
+            break;
+        read.append(more, got);
+    }
     if (file.error() != QFileDevice::NoError)
         return refuse(reason, file.errorString());
     if (read.size() > maxSize)
@@ -72,7 +83,7 @@ FileRead ReadRegularFile(const QString &filePath, qint64 maxSize, QByteArray &by
         ::close(fd);
         return refuse(reason, file.errorString());
     }
-    return readOpenFile(file, maxSize, bytes, reason);
+    return readOpenFile(file, status.st_size, maxSize, bytes, reason);
 #else
     const QFileInfo info(filePath);
     if (!info.exists() && !info.isSymLink())
@@ -84,7 +95,7 @@ FileRead ReadRegularFile(const QString &filePath, qint64 maxSize, QByteArray &by
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return refuse(reason, file.errorString());
-    return readOpenFile(file, maxSize, bytes, reason);
+    return readOpenFile(file, info.size(), maxSize, bytes, reason);
 #endif
 }
 

@@ -1,0 +1,174 @@
+#include "fuzz_targets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include "ini_access.h"
+#include "sheet_file.h"
+
+namespace {
+
+[[noreturn]] void violated(const char *what)
+{
+    std::fprintf(stderr, "invariant violated: %s\n", what);
+    std::abort();
+}
+
+void check(bool holds, const char *what)
+{
+    if (!holds)
+        violated(what);
+}
+
+// One file for the whole run, in memory where the system has it: a write syncs its file to disk.
+const QString &scratchFile()
+{
+    static const QTemporaryDir directory(QDir(QStringLiteral("/dev/shm")).exists()
+                                             ? QStringLiteral("/dev/shm/voruze-fuzz-XXXXXX")
+                                             : QDir::tempPath() + QStringLiteral("/voruze-fuzz-XXXXXX"));
+    static const QString file = directory.filePath(QStringLiteral("fuzz.ini"));
+    return file;
+}
+
+void putFile(const QString &path, QByteArrayView bytes)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered), "scratch file opens");
+    check(file.write(bytes.data(), bytes.size()) == bytes.size(), "scratch file written");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every key name a line of the file could hold: the text before a "=", trimmed of blanks.
+QSet<QString> candidateKeys(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    QSet<QString> keys;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals >= 0) {
+            QString key = line.first(equals).toString();
+            while (!key.isEmpty() && (key.front() == u' ' || key.front() == u'\t'))
+                key.remove(0, 1);
+            while (!key.isEmpty() && (key.back() == u' ' || key.back() == u'\t'))
+                key.chop(1);
+            keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+using Reading = std::map<std::pair<QString, QString>, QString>;
+
+// What every section and key reads as; a key that is missing reads as a text no file can hold.
+Reading readEverything(const QString &path, const QStringList &sections, const QSet<QString> &keys)
+{
+    const QString missing(QChar(0xD800));
+    Reading reading;
+    for (const QString &section : sections) {
+        for (const QString &key : keys)
+            reading[{ section, key }] = ReadIniKey(path, section, key, missing);
+    }
+    return reading;
+}
+
+} // namespace
+
+void FuzzIniReader(const uint8_t *data, size_t size)
+{
+    const QString &path = scratchFile();
+    putFile(path, QByteArrayView(data, qsizetype(size)));
+    const QStringList sections = ListIniSections(path);
+    check(QSet<QString>(sections.begin(), sections.end()).size() == sections.size(), "sections listed once");
+    const QSet<QString> keys = candidateKeys(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    // a few reads of each kind find what a read can do wrong; every pair would slow the run down
+    for (const QString &section : sections.first(std::min<qsizetype>(sections.size(), 8))) {
+        int reads = 0;
+        for (const QString &key : keys) {
+            if (++reads > 8)
+                break;
+            ReadIniKey(path, section, key);
+        }
+    }
+}
+
+void FuzzIniWriter(const uint8_t *data, size_t size)
+{
+    // the check reads every key of every section: keep the files small
+    if (size == 0 || size > 4096)
+        return;
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype split = input.indexOf('\0');
+    if (split < 1)
+        return;
+    const bool remove = input[0] & 1;
+    const QList<QByteArray> names = input.sliced(1, split - 1).split('\x01');
+    if (names.size() != 3)
+        return;
+    const QString section = QString::fromUtf8(names[0]);
+    const QString key = QString::fromUtf8(names[1]);
+    const QString value = QString::fromUtf8(names[2]);
+    const QByteArray before = input.sliced(split + 1);
+
+    const QString &path = scratchFile();
+    putFile(path, before);
+    const QStringList sectionsBefore = ListIniSections(path);
+    QSet<QString> keys = candidateKeys(before);
+    keys.insert(key);
+    Reading reading = readEverything(path, sectionsBefore, keys);
+
+    if (remove) {
+        if (!RemoveIniSection(path, section)) {
+            check(fileBytes(path) == before, "a refused removal leaves the file");
+            return;
+        }
+        QStringList sectionsAfter = sectionsBefore;
+        sectionsAfter.removeAll(section);
+        check(ListIniSections(path) == sectionsAfter, "a removal removes that section only");
+        std::erase_if(reading, [&section](const auto &entry) { return entry.first.first == section; });
+        check(readEverything(path, sectionsAfter, keys) == reading, "a removal leaves every other key");
+        return;
+    }
+
+    if (!WriteIniKey(path, section, key, value)) {
+        check(fileBytes(path) == before, "a refused write leaves the file");
+        return;
+    }
+    check(ReadIniKey(path, section, key) == value, "the written key reads back");
+    QStringList sectionsAfter = sectionsBefore;
+    if (!sectionsAfter.contains(section))
+        sectionsAfter.append(section);
+    check(ListIniSections(path) == sectionsAfter, "a write keeps the sections and their order");
+    reading[{ section, key }] = value;
+    Reading after = readEverything(path, sectionsAfter, keys);
+    for (const auto &[place, text] : reading)
+        check(after.at(place) == text, "a write leaves every other key");
+}
+
+void FuzzSheetReader(const uint8_t *data, size_t size)
+{
+    QString error;
+    const std::optional<SheetContent> sheet =
+        SheetFile::fromJson(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), error);
+    if (!sheet) {
+        check(!error.isEmpty(), "a refusal has a reason");
+        return;
+    }
+    const std::optional<SheetContent> again = SheetFile::fromJson(SheetFile::toJson(*sheet), error);
+    check(again.has_value(), "what the reader accepts, the writer writes readably");
+    check(*again == *sheet, "what the reader accepts comes back the same");
+}
