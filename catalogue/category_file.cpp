@@ -26,10 +26,11 @@ CategoryKind CategoryFile::ReadCategoryKind(const QString &categoryName) const
     return value == ValueToText(true) ? CategoryKind::Basic : CategoryKind::Optional;
 }
 
-bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind) const
+bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind, QString *reason) const
 {
     return !categoryName.isEmpty()
-        && WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic));
+        && WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic),
+                       reason);
 }
 
 bool CategoryFile::RemoveCategory(const QString &categoryName) const

@@ -23,8 +23,9 @@ public:
     QStringList ListCategories() const;
     // Basic exactly when "必选" holds "真", byte for byte; Optional otherwise, a missing file included.
     CategoryKind ReadCategoryKind(const QString &categoryName) const;
-    // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed.
-    bool WriteCategoryKind(const QString &categoryName, CategoryKind kind) const;
+    // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed,
+    // with the reason where one is known (a name GBK cannot hold names its character).
+    bool WriteCategoryKind(const QString &categoryName, CategoryKind kind, QString *reason = nullptr) const;
     // Removes the category's section; its item file stays. False when the write failed.
     bool RemoveCategory(const QString &categoryName) const;
 

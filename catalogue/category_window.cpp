@@ -57,7 +57,10 @@ void CategoryWindow::OnSaveCategoryButtonClicked()
 
     const bool basic = GetRadioChecked(ui->basicRadio);
     const QString name = GetEditText(ui->categoryNameEdit);
-    CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional);
+    QString reason;
+    if (!CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional, &reason)
+        && !reason.isEmpty())
+        ShowMessageBox(QStringLiteral("分类未能保存：") + name + u'\n' + reason);
     // also after a failed write: the list shows what the file holds
     RefillCategoryList();
 }

@@ -74,7 +74,9 @@ void ItemWindow::OnSaveItemButtonClicked()
     const QString category = chosenCategory();
     const QString name = GetEditText(ui->itemNameEdit);
     const QString price = GetEditText(ui->priceEdit);
-    ItemFile(m_paths, category).WriteItemPrice(name, price);
+    QString reason;
+    if (!ItemFile(m_paths, category).WriteItemPrice(name, price, &reason) && !reason.isEmpty())
+        ShowMessageBox(QStringLiteral("型号未能保存：") + name + u'\n' + reason);
     // also after a failed write: the list shows what the file holds
     RefillItemList();
 }

@@ -20,7 +20,22 @@
 
 namespace {
 
-constexpr const char *fileEncoding = "GB18030";
+// Catalogue files are GBK as Windows writes it (code page 936), read through GB18030, which holds all of
+// it but the single byte 0x80 ("€"). A file that starts with a UTF-8 byte-order mark is UTF-8.
+enum class Encoding { Gbk, Utf8 };
+
+constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF");
+
+Encoding encodingOf(QByteArrayView bytes)
+{
+    return bytes.startsWith(utf8Mark) ? Encoding::Utf8 : Encoding::Gbk;
+}
+
+// The bytes before the first line: the UTF-8 mark.
+qsizetype markSize(Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? utf8Mark.size() : 0;
+}
 
 bool isBlank(QChar c)
 {
@@ -111,11 +126,15 @@ FileRead readBytes(const QString &filePath, QByteArray &bytes, QString *reason =
     return ReadRegularFile(filePath, MaxIniFileSize, bytes, reason);
 }
 
-// Bytes that end inside a character (a file cut short) decode as they would before a line end, so that
-// appending a line after them changes nothing that they read as.
-QString decode(QByteArrayView bytes)
+bool inRange(uchar byte, uchar first, uchar last)
 {
-    QStringDecoder decoder(fileEncoding, QStringConverter::Flag::Stateless);
+    return byte >= first && byte <= last;
+}
+
+// Bytes that end inside a character (a file cut short, or cut before a "€") decode as they would
+// before a line end, so that appending a line after them changes nothing that they read as.
+QString decodeWhole(QStringDecoder &decoder, QByteArrayView bytes)
+{
     if (bytes.isEmpty() || bytes.back() == '\n')
         return decoder(bytes);
     QString text = decoder(bytes.toByteArray() + '\n');
@@ -123,13 +142,54 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
+// GBK: GB18030 but for a 0x80 that stands where a character begins, which is "€".
+QString decodeGbk(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    if (!bytes.contains('\x80'))
+        return decodeWhole(decoder, bytes);
+    QString text;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const uchar byte = uchar(bytes[i]);
+        if (byte == 0x80) {
+            text += decodeWhole(decoder, bytes.sliced(start, i - start));
+            text += u'€';
+            start = ++i;
+        } else if (byte < 0x81 || byte == 0xFF || i + 1 == size) {
+            ++i;
+        } else if (const uchar next = uchar(bytes[i + 1]); inRange(next, 0x40, 0x7E) || inRange(next, 0x80, 0xFE)) {
+            i += 2;
+        } else if (inRange(next, 0x30, 0x39) && i + 3 < size && inRange(uchar(bytes[i + 2]), 0x81, 0xFE)
+                   && inRange(uchar(bytes[i + 3]), 0x30, 0x39)) {
+            i += 4;
+        } else {
+            ++i; // a lead byte without its trail byte
+        }
+    }
+    return text + decodeWhole(decoder, bytes.sliced(start));
+}
+
+// Text of bytes that begin where a character begins (after the mark, after a "\n").
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Gbk)
+        return decodeGbk(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return decodeWhole(decoder, bytes);
+}
+
 // The lines of a file, decoded a block at a time, so that a read that finds its key early decodes no
-// further. A block ends just after a "\n" byte, which is never part of a GB18030 character: decoding
-// block by block gives the same text as decoding the whole file at once.
+// further. A block ends just after a "\n" byte, which is never part of a character: decoding block by
+// block gives the same text as decoding the whole file at once.
 class LineReader final
 {
 public:
-    explicit LineReader(QByteArrayView bytes) : m_rest(bytes) { }
+    explicit LineReader(QByteArrayView bytes)
+        : m_encoding(encodingOf(bytes)), m_rest(bytes.sliced(markSize(m_encoding)))
+    {
+    }
 
     // The next line without its line end; false after the last line.
     bool next(QStringView &line)
@@ -152,35 +212,63 @@ private:
             const qsizetype newline = m_rest.indexOf('\n', blockSize);
             size = newline < 0 ? m_rest.size() : newline + 1;
         }
-        QByteArrayView block = m_rest.first(size);
+        m_block = decode(m_rest.first(size), m_encoding);
         m_rest = m_rest.sliced(size);
-        // the last line decodes as if it had a line end, as decode() does
-        if (m_rest.isEmpty() && block.back() != '\n') {
-            m_lastBlock = block.toByteArray() + '\n';
-            block = m_lastBlock;
-        }
-        m_block.resize(m_decoder.requiredSpace(block.size()));
-        const QChar *end = m_decoder.appendToBuffer(m_block.data(), block);
-        m_pending = QStringView(m_block.constData(), end);
+        m_pending = m_block;
         return true;
     }
 
     static constexpr qsizetype blockSize = 4096;
-    QStringDecoder m_decoder { fileEncoding, QStringConverter::Flag::Stateless };
+    Encoding m_encoding;
     QByteArrayView m_rest;
-    QByteArray m_lastBlock;
     QString m_block;
     QStringView m_pending;
 };
 
-// Null when some character has no exact GB18030 form (a lone surrogate), so the file could not give the
-// text back.
-std::optional<QByteArray> encodeExactly(QStringView text)
+// The text in the file's encoding, or the reason why the file could not give it back: a character
+// that GBK does not hold (GB18030 would write it in four bytes, which the shop's GBK tools show as
+// garbage), or a lone surrogate.
+std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QString *reason)
 {
-    QStringEncoder encoder(fileEncoding, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder(text);
-    if (encoder.hasError() || decode(bytes) != text)
+    QByteArray bytes;
+    if (encoding == Encoding::Utf8) {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        bytes = encoder(text);
+    } else {
+        QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+        const QByteArray gb18030 = encoder(text);
+        if (encoder.hasError()) {
+            fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
+            return std::nullopt;
+        }
+        bytes.reserve(gb18030.size());
+        // walk characters and their bytes side by side: 1, 2 or 4 bytes each
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < text.size() && at < gb18030.size(); ++i) {
+            const char32_t character = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                : text[i].unicode();
+            const uchar lead = uchar(gb18030[at]);
+            const qsizetype length = lead < 0x80 ? 1 : at + 1 < gb18030.size() && inRange(uchar(gb18030[at + 1]), 0x30, 0x39) ? 4 : 2;
+            if (character == U'€') {
+                bytes += '\x80';
+            } else if (length == 4) {
+                const QString shown = character > 0xFFFF ? text.sliced(i, 2).toString() : text.sliced(i, 1).toString();
+                fail(reason, QStringLiteral("“%1”（U+%2）不能存入 GBK 目录文件")
+                                 .arg(shown, QString::number(uint(character), 16).toUpper().rightJustified(4, u'0')));
+                return std::nullopt;
+            } else {
+                bytes += QByteArrayView(gb18030).sliced(at, length);
+            }
+            at += length;
+            if (character > 0xFFFF)
+                ++i;
+        }
+    }
+    if (decode(bytes, encoding) != text) {
+        fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -204,11 +292,18 @@ public:
     {
         if (readBytes(filePath, m_bytes, reason) == FileRead::Refused)
             return false;
-        m_text = decode(m_bytes);
+        m_encoding = encodingOf(m_bytes);
+        m_text = decode(QByteArrayView(m_bytes).sliced(markSize(m_encoding)), m_encoding);
         return splitLines() || fail(reason, QStringLiteral("the file's lines cannot be told apart"));
     }
 
     const std::vector<Line> &lines() const { return m_lines; }
+
+    // Text as this file holds it: new files and files without a mark are GBK.
+    std::optional<QByteArray> encode(QStringView text, QString *reason) const
+    {
+        return encodeExactly(text, m_encoding, reason);
+    }
 
     // The line end for new lines: the file's own; CRLF for a file without one, as on Windows.
     QByteArray lineEnd() const
@@ -232,7 +327,7 @@ public:
     bool saveInsertingAfter(const QString &filePath, qsizetype index, const QByteArray &lines, QString *reason) const
     {
         if (index < 0)
-            return save(filePath, lines + m_bytes, reason);
+            return save(filePath, QByteArray(m_bytes).insert(markSize(m_encoding), lines), reason);
         const Line &line = m_lines[index];
         QByteArray inserted = lines;
         if (!line.terminated)
@@ -260,7 +355,7 @@ private:
         if (m_bytes.count('\n') != m_text.count(u'\n'))
             return false;
         QStringView rest = m_text;
-        for (qsizetype begin = 0; begin < m_bytes.size();) {
+        for (qsizetype begin = markSize(m_encoding); begin < m_bytes.size();) {
             const qsizetype newline = m_bytes.indexOf('\n', begin);
             const qsizetype end = newline < 0 ? m_bytes.size() : newline + 1;
             qsizetype textEnd = newline < 0 ? end : newline;
@@ -284,6 +379,7 @@ private:
     }
 
     QByteArray m_bytes;
+    Encoding m_encoding = Encoding::Gbk;
     QString m_text;
     std::vector<Line> m_lines;
 };
@@ -418,14 +514,14 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
         return fail(reason, QStringLiteral("a line break cannot be stored"));
     if (!parsedKey || parsedKey->key != key)
         return fail(reason, QStringLiteral("\"%1\" cannot be read back as a key").arg(key));
-    const std::optional<QByteArray> sectionBytes = encodeExactly(u'[' + section + u']');
-    const std::optional<QByteArray> keyBytes = encodeExactly(newKeyLine);
-    if (!sectionBytes || !keyBytes)
-        return fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
 
     EditLock lock(filePath);
     IniEdit file;
     if (!lock.acquire(reason) || !file.load(filePath, reason))
+        return false;
+    const std::optional<QByteArray> sectionBytes = file.encode(u'[' + section + u']', reason);
+    const std::optional<QByteArray> keyBytes = sectionBytes ? file.encode(newKeyLine, reason) : std::nullopt;
+    if (!sectionBytes || !keyBytes)
         return false;
 
     // Find the key's first line in a section of this name, else the last key line of the first section
@@ -450,9 +546,9 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
             continue;
         if (entry->key == key) {
             // the line keeps its own spacing up to the value
-            const auto text = encodeExactly(line.text.first(entry->valueStart).toString() + value);
+            const auto text = file.encode(line.text.first(entry->valueStart).toString() + value, reason);
             if (!text)
-                return fail(reason, QStringLiteral("the key's line cannot be written back exactly"));
+                return false;
             return file.saveReplacingLine(filePath, i, *text, reason);
         }
         if (inFirstSection)

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// INI files as the catalogue keeps them: text in GB18030 (a superset of GBK), one "[name]" line per
-// section, "key=value" lines below it. Every call goes to the file on disk; nothing is kept between calls.
+// INI files as the catalogue keeps them: text in GBK as Windows writes it (code page 936: read through
+// GB18030, with the single byte 0x80 as "€"), or in UTF-8 where the file starts with a UTF-8 byte-order
+// mark; one "[name]" line per section, "key=value" lines below it. Every call goes to the file on disk;
+// nothing is kept between calls.
 //
 // - A section line starts, after leading blanks (spaces and tabs), with "["; its name is everything up
 //   to the last "]" of the line, kept exactly: blanks inside the brackets belong to the name, and a name
@@ -39,7 +41,9 @@
 //   section that is not there, or from a file that does not exist.
 // - A write that a read could not give back is refused (false, nothing written): a section, key or
 //   value holding a line break, a key with surrounding blanks, holding "=" or starting with ";", "#"
-//   or "[", and any text GB18030 cannot hold exactly (a lone surrogate).
+//   or "[", and any text the file's encoding cannot hold exactly: in a GBK file a character outside GBK
+//   (GB18030 would write it in four bytes, garbage to the shop's GBK tools; the reason names it), and a
+//   lone surrogate anywhere. A UTF-8 file keeps its mark and stays UTF-8; a new file is GBK.
 //
 // The text is always parsed after decoding, never as raw bytes: a GBK trail byte can equal "[", "]"
 // or "\".

@@ -50,6 +50,7 @@ private slots:
     void deleteWithNothingSelectedRemovesNoListedCategory();
 
     void failedWritesShowWhatTheFileHolds();
+    void nameOutsideGbkIsRefusedNamingTheCharacter();
 
 private:
     QListWidget *list() const { return control<QListWidget>(u"categoryList"_s); }
@@ -315,6 +316,19 @@ void TestCategoryWindow::failedWritesShowWhatTheFileHolds()
 
     QCOMPARE(categoryFile(), before);
     QCOMPARE(QDir(m_catalogue->directory()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"fenlei.ini"_s }));
+}
+
+// The shop's GBK tools cannot show "™": the clerk is told which character is in the way.
+void TestCategoryWindow::nameOutsideGbkIsRefusedNamingTheCharacter()
+{
+    const QByteArray before = categoryFile();
+    clerk::type(nameEdit(), u"显卡™"_s);
+    clerk::click(saveButton());
+
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(u"“™”"_s), qPrintable(m_messages->texts().first()));
+    QCOMPARE(categoryFile(), before);
+    QCOMPARE(entries(), listed);
 }
 
 QTEST_MAIN(TestCategoryWindow)

@@ -123,7 +123,13 @@ void tst_IniAccess::listSections_data()
     QTest::newRow("LF line ends, none after the last line")
         << QByteArray("[a]\nk=v\n[b]") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
     QTest::newRow("undecodable bytes stay on their line")
-        << QByteArray("[a\x80]\r\n\x81\r\n[b]\r\n") << QStringList { QStringLiteral("a\uFFFD"), QStringLiteral("b") };
+        << QByteArray("[a\xff]\r\n\x81\r\n[b]\r\n") << QStringList { QStringLiteral("a\uFFFD"), QStringLiteral("b") };
+    QTest::newRow("CP936 byte 0x80 is the euro sign, as a trail byte it is not")
+        << QByteArray("[\x80]\r\n[a\x80" "b]\r\n[\x81\x80]\r\n[x\xa2\xe3]\r\n")
+        << QStringList { QStringLiteral("€"), QStringLiteral("a€b"), QStringLiteral("亐"), QStringLiteral("x€") };
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[\xe6\x98\xbe\xe5\x8d\xa1]\r\n[CPU]\r\n")
+        << QStringList { QStringLiteral("显卡"), QStringLiteral("CPU") };
 }
 
 void tst_IniAccess::listSections()
@@ -223,8 +229,13 @@ void tst_IniAccess::writeKey_data()
     QTest::newRow("undecodable bytes elsewhere stay as they are")
         << QByteArray("[a]\r\n\x80\xff junk \x81\r\nk=1\r\n\xa2") << "a" << "k" << "2"
         << QByteArray("[a]\r\n\x80\xff junk \x81\r\nk=2\r\n\xa2");
-    QTest::newRow("text outside GBK writes as GB18030")
-        << noFile << "😀" << "价格" << "€" << QByteArray("[\x94\x39\xfc\x36]\r\n\xbc\xdb\xb8\xf1=\xa2\xe3\r\n");
+    QTest::newRow("euro sign writes as the CP936 byte 0x80")
+        << noFile << "€" << "价格" << "5€" << QByteArray("[\x80]\r\n\xbc\xdb\xb8\xf1=5\x80\r\n");
+    QTest::newRow("UTF-8 file with a mark stays UTF-8")
+        << QByteArray("\xef\xbb\xbf[a]\r\nk=1\r\n") << "显卡" << "型号" << "RTX™ 😀"
+        << QByteArray("\xef\xbb\xbf[a]\r\nk=1\r\n[显卡]\r\n型号=RTX™ 😀\r\n");
+    QTest::newRow("UTF-8 mark stays before a new first section")
+        << QByteArray("\xef\xbb\xbf") << "a" << "k" << "1" << QByteArray("\xef\xbb\xbf[a]\r\nk=1\r\n");
 }
 
 void tst_IniAccess::writeKey()
@@ -302,7 +313,7 @@ void tst_IniAccess::writtenNamesReadBack_data()
     QTest::newRow("equals, semicolon, hash") << "=;#";
     QTest::newRow("starts like a comment") << "; not a comment";
     QTest::newRow("empty") << "";
-    QTest::newRow("outside the BMP") << "显卡😀";
+    QTest::newRow("euro sign") << "显卡€";
 }
 
 // Written into a file with neighbours, then written again: the name is listed exactly once and keeps
@@ -341,6 +352,10 @@ void tst_IniAccess::refusedWrites_data()
     QTest::newRow("key starting like a section") << "a" << "[k]" << "v";
     QTest::newRow("lone surrogate in the section") << (QStringLiteral("a") + loneSurrogate) << "k" << "v";
     QTest::newRow("lone surrogate in the value") << "a" << "k" << loneSurrogate;
+    // the shop's GBK tools would show GB18030's four-byte forms as garbage
+    QTest::newRow("registered sign, outside GBK") << "a" << "k" << "Intel® Core";
+    QTest::newRow("trade mark sign, outside GBK") << "a™" << "k" << "v";
+    QTest::newRow("emoji, outside GBK") << "a" << "k😀" << "v";
 }
 
 void tst_IniAccess::refusedWrites()
@@ -352,7 +367,15 @@ void tst_IniAccess::refusedWrites()
     putFile(before);
     const QString missing = m_dir->filePath(QStringLiteral("missing.ini"));
 
-    QVERIFY(!WriteIniKey(filePath(), section, key, value));
+    QString reason;
+    QVERIFY(!WriteIniKey(filePath(), section, key, value, &reason));
+    QVERIFY(!reason.isEmpty());
+    for (const QString &text : { section, key, value }) {
+        for (const QString &outside : { QStringLiteral("®"), QStringLiteral("™"), QStringLiteral("😀") }) {
+            if (text.contains(outside))
+                QVERIFY2(reason.contains(outside), qPrintable(reason));
+        }
+    }
     QCOMPARE(readBytes(filePath()), before);
     QVERIFY(!WriteIniKey(missing, section, key, value));
     QVERIFY(!QFile::exists(missing));

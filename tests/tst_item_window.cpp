@@ -46,6 +46,7 @@ private slots:
     void firstSaveCreatesTheItemFile_data();
     void firstSaveCreatesTheItemFile();
     void saveForCategoryThatCannotNameAFileWritesNothing();
+    void textOutsideGbkIsRefusedNamingTheCharacter();
 
     void deleteRemovesTheSelectedItemNotTheTypedOne();
     void deleteWithNothingSelectedChangesNoFile();
@@ -342,6 +343,21 @@ void TestItemWindow::failedWritesShowWhatTheFileHolds()
     QCOMPARE(entries(), QStringList());
 
     QCOMPARE(files(), before);
+}
+
+// The shop's GBK tools cannot show "®": the clerk is told which character is in the way.
+void TestItemWindow::textOutsideGbkIsRefusedNamingTheCharacter()
+{
+    const auto before = files();
+    clerk::choose(combo(), u"硬盘"_s);
+    clerk::type(nameEdit(), u"希捷® 8TB"_s);
+    clerk::type(priceEdit(), u"1999"_s);
+    clerk::click(saveButton());
+
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(u"“®”"_s), qPrintable(m_messages->texts().first()));
+    QCOMPARE(files(), before);
+    QCOMPARE(entries(), disks);
 }
 
 QTEST_MAIN(TestItemWindow)

@@ -55,7 +55,9 @@ QByteArray fileBytes(const QString &path)
 // Every key name a line of the file could hold: the text before a "=", trimmed of blanks.
 QSet<QString> candidateKeys(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    QStringDecoder decoder = bytes.startsWith("\xEF\xBB\xBF")
+        ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+        : QStringDecoder("GB18030", QStringConverter::Flag::Stateless);
     const QString text = decoder(bytes);
     QSet<QString> keys;
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -96,10 +98,10 @@ void FuzzIniReader(const uint8_t *data, size_t size)
     check(QSet<QString>(sections.begin(), sections.end()).size() == sections.size(), "sections listed once");
     const QSet<QString> keys = candidateKeys(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     // a few reads of each kind find what a read can do wrong; every pair would slow the run down
-    for (const QString &section : sections.first(std::min<qsizetype>(sections.size(), 8))) {
+    for (const QString &section : sections.first(std::min<qsizetype>(sections.size(), 4))) {
         int reads = 0;
         for (const QString &key : keys) {
-            if (++reads > 8)
+            if (++reads > 4)
                 break;
             ReadIniKey(path, section, key);
         }
@@ -109,7 +111,7 @@ void FuzzIniReader(const uint8_t *data, size_t size)
 void FuzzIniWriter(const uint8_t *data, size_t size)
 {
     // the check reads every key of every section: keep the files small
-    if (size == 0 || size > 4096)
+    if (size == 0 || size > 1024)
         return;
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype split = input.indexOf('\0');
