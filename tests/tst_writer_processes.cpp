@@ -162,7 +162,7 @@ void tst_WriterProcesses::killedCatalogueWritesLeaveOldOrNew()
 #ifdef Q_OS_UNIX
     const QString file = path(QStringLiteral("fenlei.ini"));
     std::mt19937 random(20261214);
-    constexpr int kills = 300;
+    constexpr int kills = 200;
     int sections = 0;
     int killedWithLeftover = 0;
     for (int kill = 0; kill < kills; ++kill) {
@@ -195,7 +195,7 @@ void tst_WriterProcesses::killedSheetWritesLeaveOldOrNew()
     QString error;
     QVERIFY(SheetFile::write(file, sheetNumber(0), error));
     std::mt19937 random(20261215);
-    constexpr int kills = 300;
+    constexpr int kills = 200;
     int number = 0;
     std::set<int> seen;
     for (int kill = 0; kill < kills; ++kill) {

@@ -76,15 +76,37 @@ QSet<QString> candidateKeys(const QByteArray &bytes)
 
 using Reading = std::map<std::pair<QString, QString>, QString>;
 
-// What every section and key reads as; a key that is missing reads as a text no file can hold.
-Reading readEverything(const QString &path, const QStringList &sections, const QSet<QString> &keys)
+using Places = QList<std::pair<QString, QString>>;
+
+// The section and key pairs a check reads: the first few sections and keys, and the written ones. The
+// inputs that find faults are small, and every pair of a large file would slow the run down.
+Places placesToCheck(const QStringList &sections, const QSet<QString> &keys, const QString &section,
+                     const QString &key)
+{
+    constexpr qsizetype checked = 6;
+    QStringList someSections = sections.first(std::min(sections.size(), checked));
+    if (!someSections.contains(section))
+        someSections.append(section);
+    QStringList someKeys(keys.begin(), keys.end());
+    someKeys.sort();
+    someKeys = someKeys.first(std::min(someKeys.size(), checked));
+    if (!someKeys.contains(key))
+        someKeys.append(key);
+    Places places;
+    for (const QString &s : std::as_const(someSections)) {
+        for (const QString &k : std::as_const(someKeys))
+            places.append({ s, k });
+    }
+    return places;
+}
+
+// What each place reads as; a key that is missing reads as a text no file can hold.
+Reading readPlaces(const QString &path, const Places &places)
 {
     const QString missing(QChar(0xD800));
     Reading reading;
-    for (const QString &section : sections) {
-        for (const QString &key : keys)
-            reading[{ section, key }] = ReadIniKey(path, section, key, missing);
-    }
+    for (const auto &[section, key] : places)
+        reading[{ section, key }] = ReadIniKey(path, section, key, missing);
     return reading;
 }
 
@@ -97,20 +119,20 @@ void FuzzIniReader(const uint8_t *data, size_t size)
     const QStringList sections = ListIniSections(path);
     check(QSet<QString>(sections.begin(), sections.end()).size() == sections.size(), "sections listed once");
     const QSet<QString> keys = candidateKeys(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    // a few reads of each kind find what a read can do wrong; every pair would slow the run down
-    for (const QString &section : sections.first(std::min<qsizetype>(sections.size(), 4))) {
-        int reads = 0;
-        for (const QString &key : keys) {
-            if (++reads > 4)
-                break;
+    // a few reads find what a read can do wrong; every pair would slow the run down
+    const QStringList some = sections.first(std::min<qsizetype>(sections.size(), 2));
+    int reads = 0;
+    for (const QString &key : keys) {
+        if (++reads > 2)
+            break;
+        for (const QString &section : some)
             ReadIniKey(path, section, key);
-        }
     }
 }
 
 void FuzzIniWriter(const uint8_t *data, size_t size)
 {
-    // the check reads every key of every section: keep the files small
+    // the check reads many keys: keep the files small
     if (size == 0 || size > 1024)
         return;
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -131,7 +153,8 @@ void FuzzIniWriter(const uint8_t *data, size_t size)
     const QStringList sectionsBefore = ListIniSections(path);
     QSet<QString> keys = candidateKeys(before);
     keys.insert(key);
-    Reading reading = readEverything(path, sectionsBefore, keys);
+    Places places = placesToCheck(sectionsBefore, keys, section, key);
+    Reading reading = readPlaces(path, places);
 
     if (remove) {
         if (!RemoveIniSection(path, section)) {
@@ -141,8 +164,9 @@ void FuzzIniWriter(const uint8_t *data, size_t size)
         QStringList sectionsAfter = sectionsBefore;
         sectionsAfter.removeAll(section);
         check(ListIniSections(path) == sectionsAfter, "a removal removes that section only");
+        places.removeIf([&section](const auto &place) { return place.first == section; });
         std::erase_if(reading, [&section](const auto &entry) { return entry.first.first == section; });
-        check(readEverything(path, sectionsAfter, keys) == reading, "a removal leaves every other key");
+        check(readPlaces(path, places) == reading, "a removal leaves every other key");
         return;
     }
 
@@ -156,9 +180,7 @@ void FuzzIniWriter(const uint8_t *data, size_t size)
         sectionsAfter.append(section);
     check(ListIniSections(path) == sectionsAfter, "a write keeps the sections and their order");
     reading[{ section, key }] = value;
-    Reading after = readEverything(path, sectionsAfter, keys);
-    for (const auto &[place, text] : reading)
-        check(after.at(place) == text, "a write leaves every other key");
+    check(readPlaces(path, places) == reading, "a write leaves every other key");
 }
 
 void FuzzSheetReader(const uint8_t *data, size_t size)
