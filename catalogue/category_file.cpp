@@ -1,6 +1,9 @@
 #include "category_file.h"
 
+#include <QFileInfo>
+
 #include "ini_access.h"
+#include "item_file.h"
 #include "program_paths.h"
 #include "value_text.h"
 
@@ -34,13 +37,29 @@ QList<CategoryFile::Category> CategoryFile::ListCategoriesWithKinds() const
     return categories;
 }
 
-bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind) const
+bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind kind, QString *reason) const
 {
     return !categoryName.isEmpty()
-        && WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic));
+        && WriteIniKey(m_paths.categoryFilePath, categoryName, basicKey, ValueToText(kind == CategoryKind::Basic),
+                       reason);
 }
 
 bool CategoryFile::RemoveCategory(const QString &categoryName) const
 {
     return !categoryName.isEmpty() && RemoveIniSection(m_paths.categoryFilePath, categoryName);
+}
+
+QStringList CategoryFile::UnreadableFiles() const
+{
+    QStringList paths { m_paths.categoryFilePath };
+    for (const QString &name : ListCategories()) {
+        if (ItemFile::IsUsableCategoryName(name))
+            paths.append(m_paths.ItemFilePath(name));
+    }
+    QStringList lines;
+    for (const QString &path : std::as_const(paths)) {
+        if (const QString problem = IniFileProblem(path); !problem.isEmpty())
+            lines.append(QFileInfo(path).fileName() + QStringLiteral("：") + problem);
+    }
+    return lines;
 }

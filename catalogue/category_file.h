@@ -31,10 +31,16 @@ public:
     CategoryKind ReadCategoryKind(const QString &categoryName) const;
     // ListCategories with what ReadCategoryKind gives for each, from one read of the file.
     QList<Category> ListCategoriesWithKinds() const;
-    // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed.
-    bool WriteCategoryKind(const QString &categoryName, CategoryKind kind) const;
+    // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed,
+    // with the reason where one is known (a name GBK cannot hold names its character).
+    bool WriteCategoryKind(const QString &categoryName, CategoryKind kind, QString *reason = nullptr) const;
     // Removes the category's section; its item file stays. False when the write failed.
     bool RemoveCategory(const QString &categoryName) const;
+
+    // The catalogue files that are read as empty although something stands there (not a regular file,
+    // beyond the size limit, unreadable): the category file and the item files of its categories, one
+    // "file name: reason" line each.
+    QStringList UnreadableFiles() const;
 
 private:
     const ProgramPaths &m_paths;

@@ -64,9 +64,11 @@ void CategoryWindow::OnSaveCategoryButtonClicked()
 
     const bool basic = GetRadioChecked(ui->basicRadio);
     const QString name = GetEditText(ui->categoryNameEdit);
-    if (!CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional)) {
-        // the file is as it was, and so is the window
-        ShowMessageBox(QStringLiteral("分类保存失败，文件无法写入：") + m_paths.categoryFilePath);
+    QString reason;
+    if (!CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional, &reason)) {
+        // the file is as it was, and so is the window; the reason names a character GBK cannot hold
+        ShowMessageBox(QStringLiteral("分类保存失败，文件无法写入：") + m_paths.categoryFilePath
+                       + (reason.isEmpty() ? QString() : u'\n' + reason));
         return;
     }
     RefillCategoryList();

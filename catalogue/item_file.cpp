@@ -84,9 +84,9 @@ QString ItemFile::ReadItemPrice(const QString &itemName) const
     return ReadIniKey(m_filePath, itemName, priceKey, QString());
 }
 
-bool ItemFile::WriteItemPrice(const QString &itemName, const QString &price) const
+bool ItemFile::WriteItemPrice(const QString &itemName, const QString &price, QString *reason) const
 {
-    return !m_filePath.isEmpty() && !itemName.isEmpty() && WriteIniKey(m_filePath, itemName, priceKey, price);
+    return !m_filePath.isEmpty() && !itemName.isEmpty() && WriteIniKey(m_filePath, itemName, priceKey, price, reason);
 }
 
 bool ItemFile::RemoveItem(const QString &itemName) const

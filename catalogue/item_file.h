@@ -36,8 +36,9 @@ public:
     QStringList ListItems() const;
     // The price text exactly as stored; empty when the file, the section or the key is missing.
     QString ReadItemPrice(const QString &itemName) const;
-    // Writes "价格" exactly as passed, creating section and file when missing. False when nothing was written.
-    bool WriteItemPrice(const QString &itemName, const QString &price) const;
+    // Writes "价格" exactly as passed, creating section and file when missing. False when nothing was
+    // written, with the reason where one is known (text GBK cannot hold names its character).
+    bool WriteItemPrice(const QString &itemName, const QString &price, QString *reason = nullptr) const;
     // Removes the item's section. False when the write failed.
     bool RemoveItem(const QString &itemName) const;
 

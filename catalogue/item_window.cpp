@@ -82,9 +82,11 @@ void ItemWindow::OnSaveItemButtonClicked()
     const QString name = GetEditText(ui->itemNameEdit);
     const QString price = GetEditText(ui->priceEdit);
     const ItemFile items(m_paths, category);
-    if (!items.WriteItemPrice(name, price)) {
-        // the file is as it was, and so is the window
-        ShowMessageBox(QStringLiteral("硬件信息保存失败，文件无法写入：") + items.filePath());
+    QString reason;
+    if (!items.WriteItemPrice(name, price, &reason)) {
+        // the file is as it was, and so is the window; the reason names a character GBK cannot hold
+        ShowMessageBox(QStringLiteral("硬件信息保存失败，文件无法写入：") + items.filePath()
+                       + (reason.isEmpty() ? QString() : u'\n' + reason));
         return;
     }
     RefillItemList();

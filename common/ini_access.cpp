@@ -4,17 +4,38 @@
 #include <optional>
 #include <vector>
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QSet>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 
+#include "file_access.h"
 #include "ini_file_cache.h"
 
 namespace {
 
-constexpr const char *fileEncoding = "GB18030";
+// Catalogue files are GBK as Windows writes it (code page 936), read through GB18030, which holds all of
+// it but the single byte 0x80 ("€"). A file that starts with a UTF-8 byte-order mark is UTF-8.
+enum class Encoding { Gbk, Utf8 };
+
+constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF");
+
+Encoding encodingOf(QByteArrayView bytes)
+{
+    return bytes.startsWith(utf8Mark) ? Encoding::Utf8 : Encoding::Gbk;
+}
+
+// The bytes before the first line: the UTF-8 mark.
+qsizetype markSize(Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? utf8Mark.size() : 0;
+}
 
 bool isBlank(QChar c)
 {
@@ -93,31 +114,116 @@ std::optional<KeyLine> keyLine(QStringView line)
     return KeyLine { trimBlanks(line.sliced(start, equals - start)), line.sliced(valueStart), valueStart };
 }
 
-enum class FileState { Read, Missing, Unreadable };
-
-FileState readBytes(const QString &filePath, QByteArray &bytes)
+bool fail(QString *reason, const QString &text)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QFile::exists(filePath) ? FileState::Unreadable : FileState::Missing;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Unreadable;
+    if (reason)
+        *reason = text;
+    return false;
 }
 
-QString decode(const QByteArray &bytes)
+FileRead readBytes(const QString &filePath, QByteArray &bytes, QString *reason = nullptr)
 {
-    QStringDecoder decoder(fileEncoding, QStringConverter::Flag::Stateless);
-    return decoder(bytes);
+    return ReadRegularFile(filePath, MaxIniFileSize, bytes, reason);
 }
 
-// Null when some character has no exact GB18030 form (a lone surrogate), so the file could not give the
-// text back.
-std::optional<QByteArray> encodeExactly(QStringView text)
+bool inRange(uchar byte, uchar first, uchar last)
 {
-    QStringEncoder encoder(fileEncoding, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder(text);
-    if (encoder.hasError() || decode(bytes) != text)
+    return byte >= first && byte <= last;
+}
+
+// Bytes that end inside a character (a file cut short, or cut before a "€") decode as they would
+// before a line end, so that appending a line after them changes nothing that they read as.
+QString decodeWhole(QStringDecoder &decoder, QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.back() == '\n')
+        return decoder(bytes);
+    QString text = decoder(bytes.toByteArray() + '\n');
+    text.chop(1);
+    return text;
+}
+
+// GBK: GB18030 but for a 0x80 that stands where a character begins, which is "€".
+QString decodeGbk(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    if (!bytes.contains('\x80'))
+        return decodeWhole(decoder, bytes);
+    QString text;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const uchar byte = uchar(bytes[i]);
+        if (byte == 0x80) {
+            text += decodeWhole(decoder, bytes.sliced(start, i - start));
+            text += u'€';
+            start = ++i;
+        } else if (byte < 0x81 || byte == 0xFF || i + 1 == size) {
+            ++i;
+        } else if (const uchar next = uchar(bytes[i + 1]); inRange(next, 0x40, 0x7E) || inRange(next, 0x80, 0xFE)) {
+            i += 2;
+        } else if (inRange(next, 0x30, 0x39) && i + 3 < size && inRange(uchar(bytes[i + 2]), 0x81, 0xFE)
+                   && inRange(uchar(bytes[i + 3]), 0x30, 0x39)) {
+            i += 4;
+        } else {
+            ++i; // a lead byte without its trail byte
+        }
+    }
+    return text + decodeWhole(decoder, bytes.sliced(start));
+}
+
+// Text of bytes that begin where a character begins (after the mark, after a "\n").
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Gbk)
+        return decodeGbk(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return decodeWhole(decoder, bytes);
+}
+
+// The text in the file's encoding, or the reason why the file could not give it back: a character
+// that GBK does not hold (GB18030 would write it in four bytes, which the shop's GBK tools show as
+// garbage), or a lone surrogate.
+std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QString *reason)
+{
+    QByteArray bytes;
+    if (encoding == Encoding::Utf8) {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        bytes = encoder(text);
+    } else {
+        QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+        const QByteArray gb18030 = encoder(text);
+        if (encoder.hasError()) {
+            fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
+            return std::nullopt;
+        }
+        bytes.reserve(gb18030.size());
+        // walk characters and their bytes side by side: 1, 2 or 4 bytes each
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < text.size() && at < gb18030.size(); ++i) {
+            const char32_t character = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                : text[i].unicode();
+            const uchar lead = uchar(gb18030[at]);
+            const qsizetype length = lead < 0x80 ? 1 : at + 1 < gb18030.size() && inRange(uchar(gb18030[at + 1]), 0x30, 0x39) ? 4 : 2;
+            if (character == U'€') {
+                bytes += '\x80';
+            } else if (length == 4) {
+                const QString shown = character > 0xFFFF ? text.sliced(i, 2).toString() : text.sliced(i, 1).toString();
+                fail(reason, QStringLiteral("“%1”（U+%2）不能存入 GBK 目录文件")
+                                 .arg(shown, QString::number(uint(character), 16).toUpper().rightJustified(4, u'0')));
+                return std::nullopt;
+            } else {
+                bytes += QByteArrayView(gb18030).sliced(at, length);
+            }
+            at += length;
+            if (character > 0xFFFF)
+                ++i;
+        }
+    }
+    if (decode(bytes, encoding) != text) {
+        fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -136,16 +242,23 @@ public:
         bool terminated;      // ends in "\n"
     };
 
-    // False when the file exists but cannot be read: writing would lose what it holds.
-    bool load(const QString &filePath)
+    // False when something stands at the path that cannot be read: writing would lose what it holds.
+    bool load(const QString &filePath, QString *reason)
     {
-        if (readBytes(filePath, m_bytes) == FileState::Unreadable)
+        if (readBytes(filePath, m_bytes, reason) == FileRead::Refused)
             return false;
-        m_text = decode(m_bytes);
-        return splitLines();
+        m_encoding = encodingOf(m_bytes);
+        m_text = decode(QByteArrayView(m_bytes).sliced(markSize(m_encoding)), m_encoding);
+        return splitLines() || fail(reason, QStringLiteral("the file's lines cannot be told apart"));
     }
 
     const std::vector<Line> &lines() const { return m_lines; }
+
+    // Text as this file holds it: new files and files without a mark are GBK.
+    std::optional<QByteArray> encode(QStringView text, QString *reason) const
+    {
+        return encodeExactly(text, m_encoding, reason);
+    }
 
     // The line end for new lines: the file's own; CRLF for a file without one, as on Windows.
     QByteArray lineEnd() const
@@ -157,25 +270,28 @@ public:
     }
 
     // Writes the file with the text of line `index` (not its line end) replaced.
-    bool saveReplacingLine(const QString &filePath, qsizetype index, const QByteArray &text) const
+    bool saveReplacingLine(const QString &filePath, qsizetype index, const QByteArray &text, QString *reason) const
     {
         const Line &line = m_lines[index];
-        return save(filePath, QByteArray(m_bytes).replace(line.begin, line.textEnd - line.begin, text));
+        return save(filePath, QByteArray(m_bytes).replace(line.begin, line.textEnd - line.begin, text), reason);
     }
 
     // Writes the file with whole lines inserted after line `index`, or at the start for -1. A last line
-    // without line end gets one first.
-    bool saveInsertingAfter(const QString &filePath, qsizetype index, const QByteArray &lines) const
+    // without line end gets one first; one that ends in a bare CR (which read as its line end there) gets
+    // the LF that makes it a CRLF, so that the CR never becomes part of its text.
+    bool saveInsertingAfter(const QString &filePath, qsizetype index, const QByteArray &lines, QString *reason) const
     {
         if (index < 0)
-            return save(filePath, lines + m_bytes);
+            return save(filePath, QByteArray(m_bytes).insert(markSize(m_encoding), lines), reason);
         const Line &line = m_lines[index];
-        const QByteArray inserted = line.terminated ? lines : lineEnd() + lines;
-        return save(filePath, QByteArray(m_bytes).insert(line.end, inserted));
+        QByteArray inserted = lines;
+        if (!line.terminated)
+            inserted.prepend(line.textEnd < line.end ? QByteArrayLiteral("\n") : lineEnd());
+        return save(filePath, QByteArray(m_bytes).insert(line.end, inserted), reason);
     }
 
     // Writes the file without the lines whose indexes are given in ascending order.
-    bool saveWithout(const QString &filePath, const std::vector<qsizetype> &indexes) const
+    bool saveWithout(const QString &filePath, const std::vector<qsizetype> &indexes, QString *reason) const
     {
         QByteArray result;
         result.reserve(m_bytes.size());
@@ -185,7 +301,7 @@ public:
             kept = m_lines[index].end;
         }
         result.append(QByteArrayView(m_bytes).sliced(kept));
-        return save(filePath, result);
+        return save(filePath, result, reason);
     }
 
 private:
@@ -194,7 +310,7 @@ private:
         if (m_bytes.count('\n') != m_text.count(u'\n'))
             return false;
         QStringView rest = m_text;
-        for (qsizetype begin = 0; begin < m_bytes.size();) {
+        for (qsizetype begin = markSize(m_encoding); begin < m_bytes.size();) {
             const qsizetype newline = m_bytes.indexOf('\n', begin);
             const qsizetype end = newline < 0 ? m_bytes.size() : newline + 1;
             qsizetype textEnd = newline < 0 ? end : newline;
@@ -208,32 +324,84 @@ private:
 
     // A result equal to the file is not written: nothing changes, and a read-only file holding the
     // wanted text is no failure.
-    bool save(const QString &filePath, const QByteArray &bytes) const
+    bool save(const QString &filePath, const QByteArray &bytes, QString *reason) const
     {
         if (bytes == m_bytes)
             return true;
-        // Unbuffered: a buffered QSaveFile flushes only while committing and commits even when that
-        // flush fails (a full disk), putting a cut-off file in place of the old one.
-        QSaveFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
+        if (bytes.size() > MaxIniFileSize)
+            return fail(reason, QStringLiteral("the file would grow beyond %1 bytes").arg(MaxIniFileSize));
+        return WriteFileAtomically(filePath, bytes, reason);
     }
 
     QByteArray m_bytes;
+    Encoding m_encoding = Encoding::Gbk;
     QString m_text;
     std::vector<Line> m_lines;
 };
+
+// Held for one read-modify-write of a file: a lock file beside it, so that two programs writing the same
+// catalogue never lose each other's change. The lock of a writer that died (its process is gone) is
+// taken over at once.
+class EditLock final
+{
+public:
+    explicit EditLock(const QString &filePath) : m_lockPath(filePath + QStringLiteral(".lock")), m_lock(m_lockPath) { }
+
+    bool acquire(QString *reason)
+    {
+        // Asked often: QLockFile's own waiting doubles its pauses from 100 ms on, and would miss the
+        // short moments between the writes of a busy program.
+        const QDeadlineTimer deadline(lockTimeoutMs);
+        while (!m_lock.tryLock(0)) {
+            // Where no lock file can be made, no file can be written by us either: a change fails when
+            // it is saved; a write that changes nothing still succeeds.
+            if (m_lock.error() != QLockFile::LockFailedError)
+                return true;
+            removeOwnerlessLock();
+            if (deadline.hasExpired())
+                return fail(reason, QStringLiteral("another program is writing the file"));
+            QThread::msleep(retryPauseMs);
+        }
+        return true;
+    }
+
+private:
+    // QLockFile takes over the lock of a dead owner, but a writer killed between making the lock file and
+    // writing its owner into it leaves a lock that would count as held until it is stale (30 s). A
+    // living writer fills it in at once, and holds a native lock on it that removeStaleLockFile()
+    // respects: one still empty after a moment is removed when no process holds it.
+    void removeOwnerlessLock()
+    {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        const QFileInfo file(m_lockPath);
+        if (!m_lock.getLockInfo(&pid, &host, &application) && file.exists()
+            && file.lastModified().msecsTo(QDateTime::currentDateTime()) >= ownerlessGraceMs)
+            m_lock.removeStaleLockFile();
+    }
+
+    static constexpr int ownerlessGraceMs = 200;
+
+    static constexpr int lockTimeoutMs = 2000;
+    static constexpr int retryPauseMs = 2;
+    QString m_lockPath;
+    QLockFile m_lock;
+};
+
+// The temporary file of a QSaveFile: the file's name, "." and six letters or digits.
+const QRegularExpression &leftoverPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.ini\\.[A-Za-z0-9]{6}$"));
+    return pattern;
+}
 
 // Every section name once, at its first place, and each key's first value in the sections of a name.
 IniContents parseContents(const QByteArray &bytes)
 {
     IniContents contents;
-    contents.text = decode(bytes);
+    const Encoding encoding = encodingOf(bytes);
+    contents.text = decode(QByteArrayView(bytes).sliced(markSize(encoding)), encoding);
     QStringView rest = contents.text;
     qsizetype section = -1;
     while (!rest.isEmpty()) {
@@ -256,6 +424,27 @@ IniContents parseContents(const QByteArray &bytes)
 }
 
 } // namespace
+
+QString IniFileProblem(const QString &filePath)
+{
+    QByteArray bytes;
+    QString reason;
+    return readBytes(filePath, bytes, &reason) == FileRead::Refused ? reason : QString();
+}
+
+int RemoveLeftoverIniFiles(const QString &directory)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    const QFileInfoList files = QDir(directory).entryInfoList({ QStringLiteral("*.ini.??????") },
+                                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : files) {
+        if (file.isFile() && !file.isSymLink() && leftoverPattern().match(file.fileName()).hasMatch()
+            && file.lastModified() < before && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 QStringList ListIniSections(const QString &filePath)
 {
@@ -289,20 +478,24 @@ QList<std::pair<QString, QString>> ReadIniKeyOfSections(const QString &filePath,
     return sections;
 }
 
-bool WriteIniKey(const QString &filePath, const QString &section, const QString &key, const QString &value)
+bool WriteIniKey(const QString &filePath, const QString &section, const QString &key, const QString &value,
+                 QString *reason)
 {
     // Refuse what a read would not give back; the new lines are parsed as any read would parse them.
     const QString newKeyLine = key + u'=' + value;
     const auto parsedKey = keyLine(newKeyLine);
-    if (holdsLineBreak(section) || holdsLineBreak(newKeyLine) || !parsedKey || parsedKey->key != key)
-        return false;
-    const std::optional<QByteArray> sectionBytes = encodeExactly(u'[' + section + u']');
-    const std::optional<QByteArray> keyBytes = encodeExactly(newKeyLine);
-    if (!sectionBytes || !keyBytes)
-        return false;
+    if (holdsLineBreak(section) || holdsLineBreak(newKeyLine))
+        return fail(reason, QStringLiteral("a line break cannot be stored"));
+    if (!parsedKey || parsedKey->key != key)
+        return fail(reason, QStringLiteral("\"%1\" cannot be read back as a key").arg(key));
 
+    EditLock lock(filePath);
     IniEdit file;
-    if (!file.load(filePath))
+    if (!lock.acquire(reason) || !file.load(filePath, reason))
+        return false;
+    const std::optional<QByteArray> sectionBytes = file.encode(u'[' + section + u']', reason);
+    const std::optional<QByteArray> keyBytes = sectionBytes ? file.encode(newKeyLine, reason) : std::nullopt;
+    if (!sectionBytes || !keyBytes)
         return false;
 
     // Find the key's first line in a section of this name, else the last key line of the first section
@@ -327,8 +520,10 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
             continue;
         if (entry->key == key) {
             // the line keeps its own spacing up to the value
-            const auto text = encodeExactly(line.text.first(entry->valueStart).toString() + value);
-            return text && file.saveReplacingLine(filePath, i, *text);
+            const auto text = file.encode(line.text.first(entry->valueStart).toString() + value, reason);
+            if (!text)
+                return false;
+            return file.saveReplacingLine(filePath, i, *text, reason);
         }
         if (inFirstSection)
             insertAfter = i;
@@ -341,13 +536,14 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
         added.prepend(*sectionBytes + lineEnd);
         insertAfter = qsizetype(lines.size()) - 1; // -1 for an empty or missing file
     }
-    return file.saveInsertingAfter(filePath, insertAfter, added);
+    return file.saveInsertingAfter(filePath, insertAfter, added, reason);
 }
 
-bool RemoveIniSection(const QString &filePath, const QString &section)
+bool RemoveIniSection(const QString &filePath, const QString &section, QString *reason)
 {
+    EditLock lock(filePath);
     IniEdit file;
-    if (!file.load(filePath))
+    if (!lock.acquire(reason) || !file.load(filePath, reason))
         return false;
 
     std::vector<qsizetype> doomed;
@@ -359,5 +555,5 @@ bool RemoveIniSection(const QString &filePath, const QString &section)
         if (inSection)
             doomed.push_back(i);
     }
-    return file.saveWithout(filePath, doomed);
+    return file.saveWithout(filePath, doomed, reason);
 }

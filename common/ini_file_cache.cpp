@@ -6,6 +6,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "file_access.h"
+#include "ini_access.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <time.h>
@@ -43,14 +46,6 @@ std::optional<FileIdentity> identityOfPath(const QString &filePath)
 {
     struct stat status;
     if (::stat(QFile::encodeName(filePath).constData(), &status) != 0)
-        return std::nullopt;
-    return identityOf(status);
-}
-
-std::optional<FileIdentity> identityOfOpenFile(const QFile &file)
-{
-    struct stat status;
-    if (::fstat(file.handle(), &status) != 0)
         return std::nullopt;
     return identityOf(status);
 }
@@ -99,18 +94,12 @@ std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, IniP
         return cached->contents;
 #endif
 
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
 #ifdef Q_OS_UNIX
-        cache.remove(filePath);
+    const std::optional<FileIdentity> before = identityOfPath(filePath);
 #endif
-        return nullptr;
-    }
-#ifdef Q_OS_UNIX
-    const std::optional<FileIdentity> before = identityOfOpenFile(file);
-#endif
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // only a regular file within the size limit is read; anything else reads as missing
+    QByteArray bytes;
+    if (ReadRegularFile(filePath, MaxIniFileSize, bytes) != FileRead::Read) {
 #ifdef Q_OS_UNIX
         cache.remove(filePath);
 #endif
@@ -121,7 +110,7 @@ std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, IniP
 #else
     timespec readTime;
     clock_gettime(CLOCK_REALTIME, &readTime);
-    const std::optional<FileIdentity> after = identityOfOpenFile(file);
+    const std::optional<FileIdentity> after = identityOfPath(filePath);
     if (!before || before != after) { // written while it was read: nothing to keep
         cache.remove(filePath);
         return std::make_shared<const IniContents>(parse(bytes));

@@ -7,13 +7,15 @@
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include "file_access.h"
 
 namespace {
 
@@ -382,8 +384,14 @@ std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString 
         setFault(ReadFault::TooLarge);
         return std::nullopt;
     }
+    // Qt's parser drops a U+FEFF that opens a string, taking it for a byte-order mark: given escaped it
+    // stays. Outside a string (after a mark that opens the file) such bytes are no JSON either way.
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    QByteArray text = json;
+    if (text.indexOf(mark, 1) > 0)
+        text = text.first(1) + text.sliced(1).replace(mark, QByteArrayView("\\ufeff"));
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         error = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
         // a file of ours that was cut off still names the format
@@ -408,36 +416,33 @@ bool SheetFile::write(const QString &fileName, const SheetContent &content, QStr
 {
     // a sheet that could not be read back is refused before anything is written
     const QByteArray json = toJson(content);
-    if (!fromJson(json, error))
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(json) != json.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return fromJson(json, error) && WriteFileAtomically(fileName, json, &error);
 }
 
 std::optional<SheetContent> SheetFile::read(const QString &fileName, QString &error, ReadFault *fault)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    const auto setFault = [fault](ReadFault kind) {
         if (fault)
-            *fault = ReadFault::CannotOpen;
-        return std::nullopt;
+            *fault = kind;
+    };
+    QByteArray json;
+    switch (ReadRegularFile(fileName, MaxFileSize, json, &error)) {
+    case FileRead::Read:
+        return fromJson(json, error, fault);
+    case FileRead::Missing:
+        error = QStringLiteral("no such file");
+        setFault(ReadFault::CannotOpen);
+        break;
+    case FileRead::Refused: {
+        const QFileInfo info(fileName);
+        if (info.exists() && !info.isFile())
+            setFault(ReadFault::NotSheetFile); // a directory, a device, a pipe
+        else if (info.isFile() && info.size() > MaxFileSize)
+            setFault(ReadFault::TooLarge);
+        else
+            setFault(ReadFault::CannotOpen);
+        break;
     }
-    // one byte beyond the limit is enough to know that the file is too large
-    const QByteArray json = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        if (fault)
-            *fault = ReadFault::CannotOpen;
-        return std::nullopt;
     }
-    return fromJson(json, error, fault);
+    return std::nullopt;
 }

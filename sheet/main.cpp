@@ -1,8 +1,11 @@
 #include <QApplication>
 
 #include "application_setup.h"
+#include "category_file.h"
 #include "font_substitutes.h"
+#include "ini_access.h"
 #include "main_window.h"
+#include "modal_window.h"
 #include "program_paths.h"
 #include "qt_translations.h"
 #include "single_instance.h"
@@ -23,9 +26,15 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 0;
 
+    // temporary files of catalogue writes that were killed before they could clean up
+    RemoveLeftoverIniFiles(GetProgramDirectory());
+
     ProgramPaths paths;
     MainWindow window(paths, GetProgramDirectory());
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::BringWindowForward);
     window.show();
+    // files that cannot be read are taken as empty; the clerk must know why categories or models are missing
+    if (const QStringList unreadable = CategoryFile(paths).UnreadableFiles(); !unreadable.isEmpty())
+        ShowMessageBox(QStringLiteral("以下目录文件无法读取，已按空文件处理：\n") + unreadable.join(u'\n'));
     return app.exec();
 }

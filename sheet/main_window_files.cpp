@@ -37,8 +37,9 @@ void MainWindow::OnSaveSheetLinkMouseDown()
         return;
     const QString fileName = sheetFileDialog.GetFileDialogFileName();
     // the grid keeps an earlier file whole when it cannot write; the clerk must know the sheet is not saved
-    if (!ui->sheetGrid->SaveToFile(fileName))
-        ShowMessageBox(QStringLiteral("配置文件保存失败：") + fileName);
+    QString reason;
+    if (!ui->sheetGrid->SaveToFile(fileName, &reason))
+        ShowMessageBox(QStringLiteral("配置文件保存失败：") + fileName + (reason.isEmpty() ? QString() : u'\n' + reason));
 }
 
 void MainWindow::OnLoadSheetLinkMouseDown()

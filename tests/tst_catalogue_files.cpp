@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "category_file.h"
 #include "file_bytes.h"
 #include "item_file.h"
@@ -34,6 +38,7 @@ private slots:
     void writeItemPrice();
     void categoryNames_data();
     void categoryNames();
+    void unreadableFilesAreNamed();
 
 private:
     QString categoryFile() const { return m_paths.categoryFilePath; }
@@ -303,6 +308,35 @@ void tst_CatalogueFiles::categoryNames()
     QVERIFY(!items.WriteItemPrice(QStringLiteral("旧"), QStringLiteral("2")));
     QVERIFY(!items.RemoveItem(QStringLiteral("旧")));
     QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+// A FIFO or a device in a catalogue file's place reads as empty at once; the start-up names it.
+void tst_CatalogueFiles::unreadableFilesAreNamed()
+{
+#ifdef Q_OS_UNIX
+    QVERIFY(writeBytes(categoryFile(), gb(u"[CPU]\r\n必选=真\r\n[显卡]\r\n必选=真\r\n[内存]\r\n必选=假\r\n")));
+    QVERIFY(writeBytes(m_paths.ItemFilePath(QStringLiteral("内存")), gb(u"[金士顿]\r\n价格=1\r\n")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_paths.ItemFilePath(QStringLiteral("CPU"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_paths.ItemFilePath(QStringLiteral("显卡"))));
+    const CategoryFile categories(m_paths);
+
+    const QStringList unreadable = categories.UnreadableFiles();
+
+    QCOMPARE(unreadable.size(), 2);
+    QVERIFY(unreadable[0].startsWith(QStringLiteral("CPU.ini：")));
+    QVERIFY(unreadable[1].startsWith(QStringLiteral("显卡.ini：")));
+    QCOMPARE(ItemFile(m_paths, QStringLiteral("CPU")).ListItems(), QStringList());
+    QCOMPARE(ItemFile(m_paths, QStringLiteral("显卡")).ListItems(), QStringList());
+    QCOMPARE(ItemFile(m_paths, QStringLiteral("内存")).ListItems(), QStringList { QStringLiteral("金士顿") });
+
+    QVERIFY(QFile::remove(categoryFile()));
+    QCOMPARE(::mkfifo(QFile::encodeName(categoryFile()).constData(), 0600), 0);
+    QCOMPARE(categories.ListCategories(), QStringList());
+    QCOMPARE(categories.UnreadableFiles().size(), 1);
+    QVERIFY(categories.UnreadableFiles()[0].startsWith(QStringLiteral("fenlei.ini：")));
+#else
+    QSKIP("FIFOs and /dev/zero are POSIX");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueFiles)

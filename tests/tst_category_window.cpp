@@ -51,6 +51,7 @@ private slots:
     void deleteWithNothingSelectedRemovesNoListedCategory();
 
     void failedWritesTellTheClerkAndChangeNothing();
+    void nameOutsideGbkIsRefusedNamingTheCharacter();
 
 private:
     QListWidget *list() const { return control<QListWidget>(u"categoryList"_s); }
@@ -352,10 +353,27 @@ void TestCategoryWindow::failedWritesTellTheClerkAndChangeNothing()
     QCOMPARE(entries(), listed);
     QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>({ list()->item(1) }));
 
-    QCOMPARE(m_messages->texts(), QStringList({ u"分类保存失败，文件无法写入："_s + file,
+    // the second line, where there is one, is the system's reason
+    QStringList headlines = m_messages->texts();
+    for (QString &text : headlines)
+        text = text.section(u'\n', 0, 0);
+    QCOMPARE(headlines, QStringList({ u"分类保存失败，文件无法写入："_s + file,
                                                 u"分类删除失败，文件无法写入："_s + file }));
     QCOMPARE(categoryFile(), before);
     QCOMPARE(QDir(m_catalogue->directory()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"fenlei.ini"_s }));
+}
+
+// The shop's GBK tools cannot show "™": the clerk is told which character is in the way.
+void TestCategoryWindow::nameOutsideGbkIsRefusedNamingTheCharacter()
+{
+    const QByteArray before = categoryFile();
+    clerk::type(nameEdit(), u"显卡™"_s);
+    clerk::click(saveButton());
+
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(u"“™”"_s), qPrintable(m_messages->texts().first()));
+    QCOMPARE(categoryFile(), before);
+    QCOMPARE(entries(), listed);
 }
 
 QTEST_MAIN(TestCategoryWindow)

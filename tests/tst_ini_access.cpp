@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,8 @@ private slots:
     void readKey();
     void writeKey_data();
     void writeKey();
+    void writeKeepsOtherKeys_data();
+    void writeKeepsOtherKeys();
     void writtenNamesReadBack_data();
     void writtenNamesReadBack();
     void refusedWrites_data();
@@ -106,6 +110,9 @@ private slots:
     void readSeesChangeSinceLastRead();
     void keyOfSections_data();
     void keyOfSections();
+    void heldLockFailsTheWrite();
+    void lockOfADeadWriterIsTakenOver();
+    void leftoverTemporaryFilesAreRemoved();
 
 private:
     QString filePath() const { return m_dir->filePath(QStringLiteral("test.ini")); }
@@ -178,7 +185,13 @@ void tst_IniAccess::listSections_data()
     QTest::newRow("LF line ends, none after the last line")
         << QByteArray("[a]\nk=v\n[b]") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
     QTest::newRow("undecodable bytes stay on their line")
-        << QByteArray("[a\x80]\r\n\x81\r\n[b]\r\n") << QStringList { QStringLiteral("a\uFFFD"), QStringLiteral("b") };
+        << QByteArray("[a\xff]\r\n\x81\r\n[b]\r\n") << QStringList { QStringLiteral("a\uFFFD"), QStringLiteral("b") };
+    QTest::newRow("CP936 byte 0x80 is the euro sign, as a trail byte it is not")
+        << QByteArray("[\x80]\r\n[a\x80" "b]\r\n[\x81\x80]\r\n[x\xa2\xe3]\r\n")
+        << QStringList { QStringLiteral("€"), QStringLiteral("a€b"), QStringLiteral("亐"), QStringLiteral("x€") };
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[\xe6\x98\xbe\xe5\x8d\xa1]\r\n[CPU]\r\n")
+        << QStringList { QStringLiteral("显卡"), QStringLiteral("CPU") };
 }
 
 void tst_IniAccess::listSections()
@@ -278,8 +291,13 @@ void tst_IniAccess::writeKey_data()
     QTest::newRow("undecodable bytes elsewhere stay as they are")
         << QByteArray("[a]\r\n\x80\xff junk \x81\r\nk=1\r\n\xa2") << "a" << "k" << "2"
         << QByteArray("[a]\r\n\x80\xff junk \x81\r\nk=2\r\n\xa2");
-    QTest::newRow("text outside GBK writes as GB18030")
-        << noFile << "😀" << "价格" << "€" << QByteArray("[\x94\x39\xfc\x36]\r\n\xbc\xdb\xb8\xf1=\xa2\xe3\r\n");
+    QTest::newRow("euro sign writes as the CP936 byte 0x80")
+        << noFile << "€" << "价格" << "5€" << QByteArray("[\x80]\r\n\xbc\xdb\xb8\xf1=5\x80\r\n");
+    QTest::newRow("UTF-8 file with a mark stays UTF-8")
+        << QByteArray("\xef\xbb\xbf[a]\r\nk=1\r\n") << "显卡" << "型号" << "RTX™ 😀"
+        << QByteArray("\xef\xbb\xbf[a]\r\nk=1\r\n[显卡]\r\n型号=RTX™ 😀\r\n");
+    QTest::newRow("UTF-8 mark stays before a new first section")
+        << QByteArray("\xef\xbb\xbf") << "a" << "k" << "1" << QByteArray("\xef\xbb\xbf[a]\r\nk=1\r\n");
 }
 
 void tst_IniAccess::writeKey()
@@ -297,6 +315,53 @@ void tst_IniAccess::writeKey()
     QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
 }
 
+void tst_IniAccess::writeKeepsOtherKeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("CRLF file whose last line ends in a bare CR") << gb(u"[a]\r\n必选=真\r\n[b]\r\nk=真\r");
+    QTest::newRow("LF file whose last line ends in a bare CR") << QByteArray("[a]\nk=1\n[b]\nk=2\r");
+    QTest::newRow("CR only") << QByteArray("[a]\rk=1\r[b]\rk=2\r");
+    QTest::newRow("mixed line ends") << QByteArray("[a]\r\nk=1\n[b]\rx=0\nk=2\r\r\n[c]\nk=3\r");
+    QTest::newRow("no line end at the end") << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2");
+    QTest::newRow("ends inside a GBK character") << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\x81");
+    QTest::newRow("ends inside a four-byte character") << QByteArray("[a]\r\nk=1\r\n[b]\r\nk=2\x81\x30");
+    QTest::newRow("cut character before a bare CR at the end") << QByteArray("[a]\nk=1\n[b]\nk=\x81\r");
+}
+
+// Adding a key, adding a section and changing a value: every other key reads as before, whatever the
+// line ends and however the file ends.
+void tst_IniAccess::writeKeepsOtherKeys()
+{
+    QFETCH(QByteArray, file);
+    const QStringList keys = { QStringLiteral("k"), QStringLiteral("必选"), QStringLiteral("x") };
+    putFile(file);
+    const auto values = [&] {
+        QStringList read;
+        for (const QString &section : ListIniSections(filePath())) {
+            for (const QString &key : keys)
+                read << section + u'/' + key + u'=' + ReadIniKey(filePath(), section, key, QStringLiteral("(none)"));
+        }
+        return read;
+    };
+    const QStringList before = values();
+
+    for (const QString &section : { QStringLiteral("b"), QStringLiteral("新") }) {
+        QVERIFY(WriteIniKey(filePath(), section, QStringLiteral("新键"), QStringLiteral("v")));
+        QCOMPARE(ReadIniKey(filePath(), section, QStringLiteral("新键")), QStringLiteral("v"));
+    }
+    QCOMPARE(values().mid(0, before.size()), before);
+
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("b"), QStringLiteral("k"), QStringLiteral("9")));
+    QCOMPARE(ReadIniKey(filePath(), QStringLiteral("b"), QStringLiteral("k")), QStringLiteral("9"));
+    QStringList changed = before;
+    for (QString &value : changed) {
+        if (value.startsWith(QStringLiteral("b/k=")))
+            value = QStringLiteral("b/k=9");
+    }
+    QCOMPARE(values().mid(0, before.size()), changed);
+}
+
 void tst_IniAccess::writtenNamesReadBack_data()
 {
     QTest::addColumn<QString>("section");
@@ -310,7 +375,7 @@ void tst_IniAccess::writtenNamesReadBack_data()
     QTest::newRow("equals, semicolon, hash") << "=;#";
     QTest::newRow("starts like a comment") << "; not a comment";
     QTest::newRow("empty") << "";
-    QTest::newRow("outside the BMP") << "显卡😀";
+    QTest::newRow("euro sign") << "显卡€";
 }
 
 // Written into a file with neighbours, then written again: the name is listed exactly once and keeps
@@ -349,6 +414,10 @@ void tst_IniAccess::refusedWrites_data()
     QTest::newRow("key starting like a section") << "a" << "[k]" << "v";
     QTest::newRow("lone surrogate in the section") << (QStringLiteral("a") + loneSurrogate) << "k" << "v";
     QTest::newRow("lone surrogate in the value") << "a" << "k" << loneSurrogate;
+    // the shop's GBK tools would show GB18030's four-byte forms as garbage
+    QTest::newRow("registered sign, outside GBK") << "a" << "k" << "Intel® Core";
+    QTest::newRow("trade mark sign, outside GBK") << "a™" << "k" << "v";
+    QTest::newRow("emoji, outside GBK") << "a" << "k😀" << "v";
 }
 
 void tst_IniAccess::refusedWrites()
@@ -360,7 +429,15 @@ void tst_IniAccess::refusedWrites()
     putFile(before);
     const QString missing = m_dir->filePath(QStringLiteral("missing.ini"));
 
-    QVERIFY(!WriteIniKey(filePath(), section, key, value));
+    QString reason;
+    QVERIFY(!WriteIniKey(filePath(), section, key, value, &reason));
+    QVERIFY(!reason.isEmpty());
+    for (const QString &text : { section, key, value }) {
+        for (const QString &outside : { QStringLiteral("®"), QStringLiteral("™"), QStringLiteral("😀") }) {
+            if (text.contains(outside))
+                QVERIFY2(reason.contains(outside), qPrintable(reason));
+        }
+    }
     QCOMPARE(readBytes(filePath()), before);
     QVERIFY(!WriteIniKey(missing, section, key, value));
     QVERIFY(!QFile::exists(missing));
@@ -603,6 +680,67 @@ void tst_IniAccess::keyOfSections()
     for (const QString &section : ListIniSections(filePath()))
         expected.append({ section, ReadIniKey(filePath(), section, key, unset) });
     QCOMPARE(ReadIniKeyOfSections(filePath(), key, unset), expected);
+// Another program in the middle of a write: the write waits a short time, then fails with a reason and
+// changes nothing.
+void tst_IniAccess::heldLockFailsTheWrite()
+{
+    const QByteArray before("[a]\r\nk=1\r\n");
+    putFile(before);
+    QLockFile other(filePath() + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+
+    QString reason;
+    QVERIFY(!WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"), &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!RemoveIniSection(filePath(), QStringLiteral("a")));
+    QCOMPARE(readBytes(filePath()), before);
+
+    other.unlock();
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2")));
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+}
+
+// A writer killed while it held the lock leaves its lock file behind: the next write takes it over.
+void tst_IniAccess::lockOfADeadWriterIsTakenOver()
+{
+    QProcess dead;
+    dead.start(QStringLiteral("true"), {});
+    QVERIFY(dead.waitForStarted());
+    const qint64 pid = dead.processId();
+    QVERIFY(dead.waitForFinished());
+    QVERIFY(writeBytes(filePath() + QStringLiteral(".lock"),
+                       QByteArray::number(pid) + QByteArrayLiteral("\ntrue\n") + QSysInfo::machineHostName().toUtf8() + '\n'));
+
+    QVERIFY(WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("1")));
+    QCOMPARE(readBytes(filePath()), QByteArray("[a]\r\nk=1\r\n"));
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+}
+
+// Only "<name>.ini.XXXXXX" files older than a minute go: a write in progress elsewhere keeps its file.
+void tst_IniAccess::leftoverTemporaryFilesAreRemoved()
+{
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    const QStringList names = { QStringLiteral("CPU.ini.Ab3dE9"), QStringLiteral("fenlei.ini.zzzzzz"),
+                                QStringLiteral("显卡.ini.000000"), QStringLiteral("new.ini.Ab3dE9"),
+                                QStringLiteral("CPU.ini"), QStringLiteral("CPU.ini.lock"), QStringLiteral("CPU.ini.Ab3dE"),
+                                QStringLiteral("CPU.ini.Ab3dE9x"), QStringLiteral("CPU.ini.Ab-dE9"),
+                                QStringLiteral("sheet.pz.Ab3dE9"), QStringLiteral("CPU.INI.Ab3dE9") };
+    for (const QString &name : names) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!name.startsWith(u"new"))
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.ini.ABCDEF")));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("CPU.ini")), m_dir->filePath(QStringLiteral("link.ini.ABCDEF"))));
+
+    QCOMPARE(RemoveLeftoverIniFiles(m_dir->path()), 3);
+
+    QStringList kept = names.mid(3) + QStringList { QStringLiteral("folder.ini.ABCDEF"), QStringLiteral("link.ini.ABCDEF") };
+    kept.sort();
+    QStringList left = fileNames(m_dir->path());
+    left.sort();
+    QCOMPARE(left, kept);
 }
 
 QTEST_GUILESS_MAIN(tst_IniAccess)

@@ -47,6 +47,7 @@ private slots:
     void firstSaveCreatesTheItemFile();
     void saveForCategoryThatCannotNameAFileIsRefusedWithTheReason_data();
     void saveForCategoryThatCannotNameAFileIsRefusedWithTheReason();
+    void textOutsideGbkIsRefusedNamingTheCharacter();
 
     void deleteRemovesTheSelectedItemNotTheTypedOne();
     void deleteWithNothingSelectedChangesNoFile();
@@ -365,10 +366,29 @@ void TestItemWindow::failedWritesTellTheClerkAndChangeNothing()
     clerk::click(saveButton());
     QCOMPARE(entries(), QStringList());
 
-    QCOMPARE(m_messages->texts(), QStringList({ u"硬件信息保存失败，文件无法写入："_s + diskFile,
+    // the second line, where there is one, is the system's reason
+    QStringList headlines = m_messages->texts();
+    for (QString &text : headlines)
+        text = text.section(u'\n', 0, 0);
+    QCOMPARE(headlines, QStringList({ u"硬件信息保存失败，文件无法写入："_s + diskFile,
                                                 u"硬件信息删除失败，文件无法写入："_s + diskFile,
                                                 u"硬件信息保存失败，文件无法写入："_s + cpuFile }));
     QCOMPARE(files(), before);
+}
+
+// The shop's GBK tools cannot show "®": the clerk is told which character is in the way.
+void TestItemWindow::textOutsideGbkIsRefusedNamingTheCharacter()
+{
+    const auto before = files();
+    clerk::choose(combo(), u"硬盘"_s);
+    clerk::type(nameEdit(), u"希捷® 8TB"_s);
+    clerk::type(priceEdit(), u"1999"_s);
+    clerk::click(saveButton());
+
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().contains(u"“®”"_s), qPrintable(m_messages->texts().first()));
+    QCOMPARE(files(), before);
+    QCOMPARE(entries(), disks);
 }
 
 QTEST_MAIN(TestItemWindow)

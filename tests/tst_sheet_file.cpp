@@ -100,6 +100,10 @@ void TestSheetFile::roundTrip_data()
     bare.rows = { { QStringLiteral("😀 a"), QString() } };
     bare.columns = { { 0, -1 }, { 0, 18 } };
     QTest::newRow("no formula, no sum, no formats") << bare;
+    SheetContent marks;
+    marks.rows = { { QStringLiteral("\uFEFF型号"), QStringLiteral("\uFEFF"), QStringLiteral("a\uFEFF") } };
+    marks.columns = { { 0, -1 }, { 0, -1 }, { 0, -1 } };
+    QTest::newRow("texts starting with U+FEFF") << marks;
     SheetContent empty;
     empty.columns = { { 2, 0 } };
     QTest::newRow("no rows") << empty;

@@ -20,6 +20,11 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include "category_file.h"
 #include "item_file.h"
 #include "main_window.h"
@@ -502,16 +507,21 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("sheetTooLarge");
+    QTest::addColumn<bool>("diskFull");
     // permission bits do not stop root, who runs these tests: the targets fail for every user
-    QTest::newRow("directory that does not exist") << QStringLiteral("missing/sheet.pz") << false;
-    QTest::newRow("parent is a file") << QStringLiteral("old.pz/sheet.pz") << false;
-    QTest::newRow("sheet the format cannot hold") << QStringLiteral("old.pz") << true;
+    QTest::newRow("directory that does not exist") << QStringLiteral("missing/sheet.pz") << false << false;
+    QTest::newRow("parent is a file") << QStringLiteral("old.pz/sheet.pz") << false << false;
+    QTest::newRow("sheet the format cannot hold") << QStringLiteral("old.pz") << true << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("disk full while writing over the old file") << QStringLiteral("old.pz") << false << true;
+#endif
 }
 
 void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
 {
     QFETCH(QString, target);
     QFETCH(bool, sheetTooLarge);
+    QFETCH(bool, diskFull);
     const QString oldFile = m_dir->filePath(QStringLiteral("old.pz"));
     save(oldFile);
     const QByteArray old = fileBytes(oldFile);
@@ -524,10 +534,28 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
     if (QFile::exists(fileName))
         m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+#ifdef Q_OS_UNIX
+    // a file-size limit fails the write the way a full disk does, for root too
+    struct rlimit unlimited {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = unlimited;
+    small.rlim_cur = diskFull ? 1024 : unlimited.rlim_cur;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+#endif
     m_window->OnSaveSheetLinkMouseDown();
+#ifdef Q_OS_UNIX
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, oldHandler);
+#endif
 
     QVERIFY(m_clerk->allAnswered());
-    QCOMPARE(m_clerk->messages, QStringList{ QStringLiteral("配置文件保存失败：") + fileName });
+    // the file's name, then the reason on a line of its own
+    QCOMPARE(m_clerk->messages.size(), 1);
+    const QStringList lines = m_clerk->messages.first().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("配置文件保存失败：") + fileName);
+    QVERIFY(!lines[1].isEmpty());
     QCOMPARE(fileBytes(oldFile), old);
     // nothing else was left behind, no directory and no temporary file
     QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);

@@ -1,0 +1,123 @@
+#include "file_access.h"
+
+#include <algorithm>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool fail(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+FileRead refuse(QString *reason, const QString &text)
+{
+    fail(reason, text);
+    return FileRead::Refused;
+}
+
+QString tooLarge(qint64 maxSize)
+{
+    return QStringLiteral("larger than %1 bytes").arg(maxSize);
+}
+
+// Reads the file that had `size` bytes when it was opened: a buffer of the limit's size would be
+// allocated (and cleared) for every small file. Reads on while the file grows, up to one byte beyond
+// the limit, which tells that it grew too large.
+FileRead readOpenFile(QFile &file, qint64 size, qint64 maxSize, QByteArray &bytes, QString *reason)
+{
+    QByteArray read = file.read(std::min(size, maxSize) + 1);
+    char more[4096];
+    while (read.size() <= maxSize) {
+        const qint64 got = file.read(more, std::min<qint64>(sizeof more, maxSize + 1 - read.size()));
+        if (got <= 0)
+            break;
+        read.append(more, got);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return refuse(reason, file.errorString());
+    if (read.size() > maxSize)
+        return refuse(reason, tooLarge(maxSize));
+    bytes = std::move(read);
+    return FileRead::Read;
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const QString &filePath, qint64 maxSize, QByteArray &bytes, QString *reason)
+{
+#ifdef Q_OS_UNIX
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. The type and the
+    // size are asked of the opened file itself, so nothing can be swapped in between.
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if ((error == ENOENT || error == ENOTDIR) && !QFileInfo(filePath).isSymLink())
+            return FileRead::Missing;
+        return refuse(reason, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refuse(reason, QStringLiteral("not a regular file"));
+    }
+    if (status.st_size > maxSize) {
+        ::close(fd);
+        return refuse(reason, tooLarge(maxSize));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(reason, file.errorString());
+    }
+    return readOpenFile(file, status.st_size, maxSize, bytes, reason);
+#else
+    const QFileInfo info(filePath);
+    if (!info.exists() && !info.isSymLink())
+        return FileRead::Missing;
+    if (!info.isFile())
+        return refuse(reason, QStringLiteral("not a regular file"));
+    if (info.size() > maxSize)
+        return refuse(reason, tooLarge(maxSize));
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return refuse(reason, file.errorString());
+    return readOpenFile(file, info.size(), maxSize, bytes, reason);
+#endif
+}
+
+bool WriteFileAtomically(const QString &filePath, QByteArrayView bytes, QString *reason)
+{
+    // QSaveFile follows a link to its file, but puts a new file in place of a looping link and creates
+    // the missing file of a dangling one.
+    const QFileInfo info(filePath);
+    if (info.isSymLink() && !info.exists())
+        return fail(reason, QStringLiteral("a link that leads to no file"));
+
+    // Unbuffered: a buffered QSaveFile flushes only while committing and commits even when that flush
+    // fails (a full disk), putting a cut-off file in place of the old one.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(reason, file.errorString());
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return fail(reason, error.isEmpty() ? QStringLiteral("not every byte was written") : error);
+    }
+    if (!file.commit())
+        return fail(reason, file.errorString());
+    return true;
+}
