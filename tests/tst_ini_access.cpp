@@ -680,6 +680,8 @@ void tst_IniAccess::keyOfSections()
     for (const QString &section : ListIniSections(filePath()))
         expected.append({ section, ReadIniKey(filePath(), section, key, unset) });
     QCOMPARE(ReadIniKeyOfSections(filePath(), key, unset), expected);
+}
+
 // Another program in the middle of a write: the write waits a short time, then fails with a reason and
 // changes nothing.
 void tst_IniAccess::heldLockFailsTheWrite()

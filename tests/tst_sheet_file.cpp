@@ -232,9 +232,10 @@ void TestSheetFile::readsFilesAndRefusesUnreadableOnes()
 
     error.clear();
     fault = SheetFile::ReadFault::Damaged;
+    // a directory or a device is never a sheet file, and is never opened
     QVERIFY(!SheetFile::read(dir.path(), error, &fault));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(fault, SheetFile::ReadFault::CannotOpen);
+    QCOMPARE(fault, SheetFile::ReadFault::NotSheetFile);
 
     // the cap holds on disk too: a huge file is refused without being read whole
     QFile huge(dir.filePath(QStringLiteral("huge.pz")));
