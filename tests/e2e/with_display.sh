@@ -4,7 +4,30 @@
 set -u
 if [ -z "${VORUZE_ON_DISPLAY:-}" ]; then
   export VORUZE_ON_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+  # Xvfb picks a free display itself and names it once it accepts clients: unlike guessing a free
+  # number (xvfb-run -a), two test runs started at once can never end up on one display
+  state=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" 2>"$state/log" &
+  server=$!
+  for _ in $(seq 1 600); do
+    [ -s "$state/display" ] || ! kill -0 "$server" 2>/dev/null && break
+    sleep 0.1
+  done
+  if [ ! -s "$state/display" ]; then
+    echo "with_display: Xvfb did not start:" >&2
+    cat "$state/log" >&2
+    kill "$server" 2>/dev/null
+    rm -rf "$state"
+    exit 1
+  fi
+  DISPLAY=:$(head -n 1 "$state/display")
+  export DISPLAY
+  "$0" "$@"
+  status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$state"
+  exit $status
 fi
 
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
