@@ -30,6 +30,8 @@ if [ -z "${VORUZE_ON_DISPLAY:-}" ]; then
   exit $status
 fi
 
+# a test function that hangs fails with its name and stack before the run's own time limit
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-150000}
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 trayer --edge bottom --align right --widthtype request --height 32 --transparent false \
