@@ -227,13 +227,14 @@ bool SheetReader::readColumns(const QJsonValue &value)
         const auto object = m_in.object(columnArray->at(c), where, { key::kind, key::decimals });
         if (!object)
             return false;
-        const auto kind = m_in.integer(*object, where, key::kind, 0, 4);
+        const auto kind = m_in.integer(*object, where, key::kind, int(ColumnKind::Text), int(ColumnKind::DropDownList));
         const auto decimals = m_in.integer(*object, where, key::decimals, -1, SheetFile::MaxDecimals);
         if (!kind || !decimals)
             return false;
-        if (*kind != 0 && *kind != 2 && *kind != 4)
+        const auto isKind = [&kind](ColumnKind known) { return *kind == int(known); };
+        if (!isKind(ColumnKind::Text) && !isKind(ColumnKind::Number) && !isKind(ColumnKind::DropDownList))
             return m_in.fail(where + u'.' + key::kind, QStringLiteral("%1 is no column kind").arg(*kind));
-        content.columns.append({ *kind, *decimals });
+        content.columns.append({ ColumnKind(*kind), *decimals });
     }
     return true;
 }
@@ -331,12 +332,12 @@ bool SheetReader::readRowFormula(const QJsonValue &value)
     if (value.isNull())
         return true;
     const QString &where = key::rowFormula;
-    const auto object = m_in.object(value, where, { key::leftColumn, key::operation, key::rightColumn, key::resultColumn });
+    const auto object = m_in.object(value, where,
+                                    { key::leftColumn, key::operation, key::rightColumn, key::resultColumn });
     if (!object)
         return false;
     const auto left = m_in.integer(*object, where, key::leftColumn, 0, m_columns - 1);
-    const auto operation = m_in.integer(*object, where, key::operation, SheetFile::MultiplyOperation,
-                                      SheetFile::MultiplyOperation);
+    const auto operation = m_in.integer(*object, where, key::operation, MultiplyOperation, MultiplyOperation);
     const auto right = m_in.integer(*object, where, key::rightColumn, 0, m_columns - 1);
     const auto result = m_in.integer(*object, where, key::resultColumn, 0, m_columns - 1);
     if (!left || !operation || !right || !result)
@@ -379,7 +380,7 @@ QByteArray SheetFile::toJson(const SheetContent &content)
 {
     QJsonArray columns;
     for (const SheetColumnSetting &column : content.columns)
-        columns.append(QJsonObject{ { key::kind, column.kind },
+        columns.append(QJsonObject{ { key::kind, int(column.kind) },
                                     { key::decimals, column.decimals } });
 
     QJsonArray rows;
