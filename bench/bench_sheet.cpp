@@ -168,8 +168,8 @@ QString writeSheetWithMerges(const QTemporaryDir &dir, int rows, int fixedRows)
 {
     constexpr int columns = 20;
     SheetContent content;
-    content.columns = QList<SheetColumnSetting>(columns, { 0, -1 });
-    content.columns[2] = { 2, 2 };
+    content.columns = QList<SheetColumnSetting>(columns, { ColumnKind::Text, -1 });
+    content.columns[2] = { ColumnKind::Number, 2 };
     content.fixedRowCount = fixedRows;
     content.fixedColumnCount = 1;
     for (int row = 0; row < rows; ++row) {

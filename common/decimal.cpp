@@ -2,30 +2,99 @@
 
 #include <algorithm>
 
+#include <QtNumeric>
+
 namespace {
 
-using Units = Decimal::Units;
-
 constexpr int MaxScale = 36;
+constexpr quint64 LowWord = 0xFFFFFFFF;
+constexpr quint64 HighestBit = quint64(1) << 63;
 
-Units powerOfTen(int exponent)
+// The product of two 64-bit numbers in two 64-bit halves, from four products of 32-bit halves.
+void multiplyFully(quint64 a, quint64 b, quint64 &high, quint64 &low)
 {
-    Units result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= 10;
-    return result;
+    const quint64 lowLow = (a & LowWord) * (b & LowWord);
+    const quint64 lowHigh = (a & LowWord) * (b >> 32);
+    const quint64 highLow = (a >> 32) * (b & LowWord);
+    const quint64 highHigh = (a >> 32) * (b >> 32);
+    const quint64 middle = (lowLow >> 32) + (lowHigh & LowWord) + (highLow & LowWord);
+    low = (middle << 32) | (lowLow & LowWord);
+    high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
 }
 
-bool scaleUp(Units &units, int by)
+} // namespace
+
+std::optional<Decimal::Units> Decimal::Units::of(quint64 high, quint64 low, bool negative)
+{
+    // a magnitude of 2^127 exists only below zero
+    if (high >= HighestBit && !(negative && high == HighestBit && low == 0))
+        return std::nullopt;
+    Units units;
+    units.m_high = high;
+    units.m_low = low;
+    units.m_negative = negative && (high != 0 || low != 0);
+    return units;
+}
+
+std::optional<Decimal::Units> Decimal::Units::plus(const Units &other) const
+{
+    if (isNegative() == other.isNegative()) {
+        const quint64 low = m_low + other.m_low;
+        quint64 high = 0;
+        if (qAddOverflow(m_high, other.m_high, &high) || qAddOverflow(high, quint64(low < m_low), &high))
+            return std::nullopt;
+        return of(high, low, isNegative());
+    }
+    // opposite signs: the smaller magnitude taken from the larger, which gives the sign
+    const bool otherLarger = other.m_high > m_high || (other.m_high == m_high && other.m_low > m_low);
+    const Units &larger = otherLarger ? other : *this;
+    const Units &smaller = otherLarger ? *this : other;
+    const quint64 borrow = larger.m_low < smaller.m_low;
+    return of(larger.m_high - smaller.m_high - borrow, larger.m_low - smaller.m_low, larger.isNegative());
+}
+
+std::optional<Decimal::Units> Decimal::Units::times(const Units &other) const
+{
+    // two high halves would make a product of 2^128 or more
+    if (m_high != 0 && other.m_high != 0)
+        return std::nullopt;
+    quint64 high = 0;
+    quint64 low = 0;
+    multiplyFully(m_low, other.m_low, high, low);
+    quint64 crossOne = 0;
+    quint64 crossTwo = 0;
+    if (qMulOverflow(m_high, other.m_low, &crossOne) || qMulOverflow(m_low, other.m_high, &crossTwo)
+        || qAddOverflow(high, crossOne, &high) || qAddOverflow(high, crossTwo, &high))
+        return std::nullopt;
+    return of(high, low, isNegative() != other.isNegative());
+}
+
+int Decimal::Units::takeLastDigit()
+{
+    // long division by ten in 32-bit steps: each step divides a number below 10 * 2^32
+    const quint64 upper = ((m_high % 10) << 32) | (m_low >> 32);
+    const quint64 lower = ((upper % 10) << 32) | (m_low & LowWord);
+    m_high /= 10;
+    m_low = ((upper / 10) << 32) | (lower / 10);
+    return int(lower % 10);
+}
+
+bool Decimal::Units::scaleUp(int by)
 {
     for (int i = 0; i < by; ++i) {
-        if (__builtin_mul_overflow(units, Units(10), &units))
+        const std::optional<Units> scaled = times(Units(10, false));
+        if (!scaled)
             return false;
+        *this = *scaled;
     }
     return true;
 }
 
-} // namespace
+void Decimal::Units::stepAwayFromZero()
+{
+    if (++m_low == 0)
+        ++m_high;
+}
 
 std::optional<Decimal> Decimal::parse(QStringView text)
 {
@@ -36,7 +105,7 @@ std::optional<Decimal> Decimal::parse(QStringView text)
         text = text.mid(1);
     }
 
-    Units units = 0;
+    quint64 magnitude = 0;
     int digits = 0;
     int scale = 0;
     bool seenPoint = false;
@@ -51,13 +120,13 @@ std::optional<Decimal> Decimal::parse(QStringView text)
             return std::nullopt;
         if (++digits > MaxDigits)
             return std::nullopt;
-        units = units * 10 + (c.unicode() - u'0');
+        magnitude = magnitude * 10 + (c.unicode() - u'0');
         if (seenPoint)
             ++scale;
     }
     if (digits == 0)
         return std::nullopt;
-    return Decimal(negative ? -units : units, scale);
+    return Decimal(Units(magnitude, negative), scale);
 }
 
 std::optional<Decimal> Decimal::parseAmount(QStringView text)
@@ -71,33 +140,33 @@ std::optional<Decimal> Decimal::plus(const Decimal &other) const
     const int scale = std::max(m_scale, other.m_scale);
     Units left = m_units;
     Units right = other.m_units;
-    if (!scaleUp(left, scale - m_scale) || !scaleUp(right, scale - other.m_scale))
+    if (!left.scaleUp(scale - m_scale) || !right.scaleUp(scale - other.m_scale))
         return std::nullopt;
-    Units sum = 0;
-    if (__builtin_add_overflow(left, right, &sum))
+    const std::optional<Units> sum = left.plus(right);
+    if (!sum)
         return std::nullopt;
-    return Decimal(sum, scale);
+    return Decimal(*sum, scale);
 }
 
 std::optional<Decimal> Decimal::times(const Decimal &other) const
 {
-    Units product = 0;
-    if (__builtin_mul_overflow(m_units, other.m_units, &product) || m_scale + other.m_scale > MaxScale)
+    const std::optional<Units> product = m_units.times(other.m_units);
+    if (!product || m_scale + other.m_scale > MaxScale)
         return std::nullopt;
-    return Decimal(product, m_scale + other.m_scale);
+    return Decimal(*product, m_scale + other.m_scale);
 }
 
 Decimal Decimal::rounded(int scale) const
 {
     if (scale < 0 || scale >= m_scale)
         return *this;
-    const Units divisor = powerOfTen(m_scale - scale);
-    Units quotient = m_units / divisor;
-    const Units remainder = m_units % divisor;
-    // half away from zero: compare twice the remainder's size with the divisor without overflowing
-    const Units magnitude = remainder < 0 ? -remainder : remainder;
-    if (magnitude >= divisor - magnitude)
-        quotient += m_units < 0 ? -1 : 1;
+    Units quotient = m_units;
+    int dropped = 0;
+    for (int i = scale; i < m_scale; ++i)
+        dropped = quotient.takeLastDigit();
+    // half away from zero: the first digit dropped decides
+    if (dropped >= 5)
+        quotient.stepAwayFromZero();
     return Decimal(quotient, scale);
 }
 
@@ -107,17 +176,14 @@ QString Decimal::toString(int decimals) const
     Decimal value = rounded(decimals);
     Units units = value.m_units;
     // a value with fewer decimals than asked for is padded with zeros
-    if (value.m_scale < decimals && !scaleUp(units, decimals - value.m_scale))
+    if (value.m_scale < decimals && !units.scaleUp(decimals - value.m_scale))
         return QString();
 
-    const bool negative = units < 0;
-    if (negative)
-        units = -units;
+    const bool negative = units.isNegative();
     QString digits;
     do {
-        digits.prepend(QChar(u'0' + int(units % 10)));
-        units /= 10;
-    } while (units != 0);
+        digits.prepend(QChar(u'0' + units.takeLastDigit()));
+    } while (!units.isZero());
     if (digits.size() <= decimals)
         digits.prepend(QString(decimals - digits.size() + 1, u'0'));
     if (decimals > 0)

@@ -4,14 +4,13 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
 // Exact decimal numbers for money: an integer count of units of 10^-scale. Prices and quantities are
 // parsed from their text exactly as typed, so 0.1 + 0.2 is 0.3 and never 0.30000000000000004.
 class Decimal final
 {
 public:
-    __extension__ typedef __int128 Units;
-
     // Most digits a number may have; products of two such numbers still fit in Units.
     static constexpr int MaxDigits = 18;
 
@@ -41,11 +40,40 @@ public:
     bool fitsShownWith(int decimals) const;
 
     int decimals() const { return m_scale; }
-    bool isZero() const { return m_units == 0; }
+    bool isZero() const { return m_units.isZero(); }
 
 private:
+    // A whole number with the reach of a signed 128-bit integer (-2^127 to 2^127 - 1), as a sign and a
+    // magnitude in two 64-bit halves, so that no compiler's own 128-bit type is needed. An operation
+    // whose result would leave that reach gives nothing.
+    class Units final
+    {
+    public:
+        Units() = default;
+        Units(quint64 magnitude, bool negative) : m_low(magnitude), m_negative(negative) { }
+
+        bool isZero() const { return m_high == 0 && m_low == 0; }
+        bool isNegative() const { return m_negative && !isZero(); }
+
+        std::optional<Units> plus(const Units &other) const;
+        std::optional<Units> times(const Units &other) const;
+        // Divides by ten, dropping the last digit of the magnitude, which it returns; the sign stays.
+        int takeLastDigit();
+        // Multiplied by ten that many times; false where it would not fit.
+        bool scaleUp(int by);
+        // One unit further from zero, on the side of the sign.
+        void stepAwayFromZero();
+
+    private:
+        static std::optional<Units> of(quint64 high, quint64 low, bool negative);
+
+        quint64 m_high = 0;
+        quint64 m_low = 0;
+        bool m_negative = false;
+    };
+
     Decimal(Units units, int scale) : m_units(units), m_scale(scale) { }
 
-    Units m_units = 0;
+    Units m_units;
     int m_scale = 0;
 };

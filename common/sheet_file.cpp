@@ -21,6 +21,37 @@ namespace {
 
 const QString formatName = QStringLiteral("voruze-sheet");
 
+// The names of the file's keys, one spelling for the writer and the reader.
+namespace key {
+const QString format = QStringLiteral("format");
+const QString version = QStringLiteral("version");
+const QString rowCount = QStringLiteral("rowCount");
+const QString columnCount = QStringLiteral("columnCount");
+const QString fixedRowCount = QStringLiteral("fixedRowCount");
+const QString fixedColumnCount = QStringLiteral("fixedColumnCount");
+const QString columns = QStringLiteral("columns");
+const QString rows = QStringLiteral("rows");
+const QString cellFormats = QStringLiteral("cellFormats");
+const QString merges = QStringLiteral("merges");
+const QString rowFormula = QStringLiteral("rowFormula");
+const QString columnSum = QStringLiteral("columnSum");
+// in the entries of the sections
+const QString kind = QStringLiteral("kind");
+const QString decimals = QStringLiteral("decimals");
+const QString row = QStringLiteral("row");
+const QString column = QStringLiteral("column");
+const QString locked = QStringLiteral("locked");
+const QString background = QStringLiteral("background");
+const QString firstColumn = QStringLiteral("firstColumn");
+const QString lastColumn = QStringLiteral("lastColumn");
+const QString leftColumn = QStringLiteral("leftColumn");
+const QString operation = QStringLiteral("operation");
+const QString rightColumn = QStringLiteral("rightColumn");
+const QString resultColumn = QStringLiteral("resultColumn");
+const QString firstRow = QStringLiteral("firstRow");
+const QString lastRow = QStringLiteral("lastRow");
+} // namespace key
+
 QString colourText(quint32 rgb)
 {
     return u'#' + QStringLiteral("%1").arg(rgb, 6, 16, QChar(u'0')).toUpper();
@@ -127,191 +158,220 @@ private:
     QList<bool> m_taken;
 };
 
-std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
+// Reads the sections of a sheet file one after another, each within the grid that the file's frame
+// describes.
+class SheetReader final
 {
-    if (!root.contains(QStringLiteral("format")) || root.value(QStringLiteral("format")).toString() != formatName) {
-        in.foreign = true;
-        in.fail(QString(), QStringLiteral("not a sheet file"));
-        return std::nullopt;
-    }
-    const auto version = in.integer(root, QString(), QStringLiteral("version"), 0, INT_MAX);
-    if (!version)
-        return std::nullopt;
-    if (*version != SheetFile::Version) {
-        in.foreign = true;
-        in.fail(QStringLiteral("version"), QStringLiteral("%1 is not a version this program reads").arg(*version));
-        return std::nullopt;
-    }
-    if (!in.hasExactKeys(root, QString(),
-                         { QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("rowCount"),
-                           QStringLiteral("columnCount"), QStringLiteral("fixedRowCount"),
-                           QStringLiteral("fixedColumnCount"), QStringLiteral("columns"), QStringLiteral("rows"),
-                           QStringLiteral("cellFormats"), QStringLiteral("merges"), QStringLiteral("rowFormula"),
-                           QStringLiteral("columnSum") }))
-        return std::nullopt;
+public:
+    explicit SheetReader(Reader &in) : m_in(in) { }
 
-    const auto rowCount = in.integer(root, QString(), QStringLiteral("rowCount"), 0, SheetFile::MaxRows);
-    const auto columnCount = in.integer(root, QString(), QStringLiteral("columnCount"), 0, SheetFile::MaxColumns);
-    if (!rowCount || !columnCount)
-        return std::nullopt;
-    const int rows = *rowCount;
-    const int columns = *columnCount;
-    const auto fixedRows = in.integer(root, QString(), QStringLiteral("fixedRowCount"), 0, rows);
-    const auto fixedColumns = in.integer(root, QString(), QStringLiteral("fixedColumnCount"), 0, columns);
-    if (!fixedRows || !fixedColumns)
-        return std::nullopt;
+    // The format, the version, the set of keys and the grid's size.
+    bool readFrame(const QJsonObject &root);
+    bool readColumns(const QJsonValue &value);
+    bool readRows(const QJsonValue &value);
+    bool readCellFormats(const QJsonValue &value);
+    bool readMerges(const QJsonValue &value);
+    bool readRowFormula(const QJsonValue &value);
+    bool readColumnSum(const QJsonValue &value);
 
     SheetContent content;
+
+private:
+    Reader &m_in;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+bool SheetReader::readFrame(const QJsonObject &root)
+{
+    if (!root.contains(key::format) || root.value(key::format).toString() != formatName) {
+        m_in.foreign = true;
+        return m_in.fail(QString(), QStringLiteral("not a sheet file"));
+    }
+    const auto version = m_in.integer(root, QString(), key::version, 0, INT_MAX);
+    if (!version)
+        return false;
+    if (*version != SheetFile::Version) {
+        m_in.foreign = true;
+        return m_in.fail(key::version, QStringLiteral("%1 is not a version this program reads").arg(*version));
+    }
+    if (!m_in.hasExactKeys(root, QString(),
+                         { key::format, key::version, key::rowCount, key::columnCount, key::fixedRowCount,
+                           key::fixedColumnCount, key::columns, key::rows, key::cellFormats, key::merges,
+                           key::rowFormula, key::columnSum }))
+        return false;
+
+    const auto rowCount = m_in.integer(root, QString(), key::rowCount, 0, SheetFile::MaxRows);
+    const auto columnCount = m_in.integer(root, QString(), key::columnCount, 0, SheetFile::MaxColumns);
+    if (!rowCount || !columnCount)
+        return false;
+    m_rows = *rowCount;
+    m_columns = *columnCount;
+    const auto fixedRows = m_in.integer(root, QString(), key::fixedRowCount, 0, m_rows);
+    const auto fixedColumns = m_in.integer(root, QString(), key::fixedColumnCount, 0, m_columns);
+    if (!fixedRows || !fixedColumns)
+        return false;
     content.fixedRowCount = *fixedRows;
     content.fixedColumnCount = *fixedColumns;
+    return true;
+}
 
-    const auto columnArray = in.array(root.value(QStringLiteral("columns")), QStringLiteral("columns"), columns);
+bool SheetReader::readColumns(const QJsonValue &value)
+{
+    const auto columnArray = m_in.array(value, key::columns, m_columns);
     if (!columnArray)
-        return std::nullopt;
-    content.columns.reserve(columns);
-    for (int c = 0; c < columns; ++c) {
-        const QString where = QStringLiteral("columns[%1]").arg(c);
-        const auto object = in.object(columnArray->at(c), where,
-                                      { QStringLiteral("kind"), QStringLiteral("decimals") });
+        return false;
+    content.columns.reserve(m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const QString where = QStringLiteral("%1[%2]").arg(key::columns).arg(c);
+        const auto object = m_in.object(columnArray->at(c), where, { key::kind, key::decimals });
         if (!object)
-            return std::nullopt;
-        const auto kind = in.integer(*object, where, QStringLiteral("kind"), 0, 4);
-        const auto decimals = in.integer(*object, where, QStringLiteral("decimals"), -1, SheetFile::MaxDecimals);
+            return false;
+        const auto kind = m_in.integer(*object, where, key::kind, int(ColumnKind::Text), int(ColumnKind::DropDownList));
+        const auto decimals = m_in.integer(*object, where, key::decimals, -1, SheetFile::MaxDecimals);
         if (!kind || !decimals)
-            return std::nullopt;
-        if (*kind != 0 && *kind != 2 && *kind != 4) {
-            in.fail(where + QStringLiteral(".kind"), QStringLiteral("%1 is no column kind").arg(*kind));
-            return std::nullopt;
-        }
-        content.columns.append({ *kind, *decimals });
+            return false;
+        const auto isKind = [&kind](ColumnKind known) { return *kind == int(known); };
+        if (!isKind(ColumnKind::Text) && !isKind(ColumnKind::Number) && !isKind(ColumnKind::DropDownList))
+            return m_in.fail(where + u'.' + key::kind, QStringLiteral("%1 is no column kind").arg(*kind));
+        content.columns.append({ ColumnKind(*kind), *decimals });
     }
+    return true;
+}
 
-    const auto rowArray = in.array(root.value(QStringLiteral("rows")), QStringLiteral("rows"), rows);
+bool SheetReader::readRows(const QJsonValue &value)
+{
+    const auto rowArray = m_in.array(value, key::rows, m_rows);
     if (!rowArray)
-        return std::nullopt;
-    content.rows.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const QString where = QStringLiteral("rows[%1]").arg(r);
-        const auto cells = in.array(rowArray->at(r), where, columns);
+        return false;
+    content.rows.reserve(m_rows);
+    for (int r = 0; r < m_rows; ++r) {
+        const QString where = QStringLiteral("%1[%2]").arg(key::rows).arg(r);
+        const auto cells = m_in.array(rowArray->at(r), where, m_columns);
         if (!cells)
-            return std::nullopt;
+            return false;
         QStringList texts;
-        texts.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
+        texts.reserve(m_columns);
+        for (int c = 0; c < m_columns; ++c) {
             const QJsonValue cell = cells->at(c);
-            if (!cell.isString()) {
-                in.fail(QStringLiteral("%1[%2]").arg(where).arg(c), QStringLiteral("not a text"));
-                return std::nullopt;
-            }
-            if (cell.toString().size() > SheetFile::MaxCellTextLength) {
-                in.fail(QStringLiteral("%1[%2]").arg(where).arg(c), QStringLiteral("text too long"));
-                return std::nullopt;
-            }
+            if (!cell.isString())
+                return m_in.fail(QStringLiteral("%1[%2]").arg(where).arg(c), QStringLiteral("not a text"));
+            if (cell.toString().size() > SheetFile::MaxCellTextLength)
+                return m_in.fail(QStringLiteral("%1[%2]").arg(where).arg(c), QStringLiteral("text too long"));
             texts.append(cell.toString());
         }
         content.rows.append(std::move(texts));
     }
+    return true;
+}
 
-    const auto formatArray = in.array(root.value(QStringLiteral("cellFormats")), QStringLiteral("cellFormats"));
+bool SheetReader::readCellFormats(const QJsonValue &value)
+{
+    const auto formatArray = m_in.array(value, key::cellFormats);
     if (!formatArray)
-        return std::nullopt;
-    CellMask formatted(rows, columns);
+        return false;
+    CellMask formatted(m_rows, m_columns);
     for (qsizetype i = 0; i < formatArray->size(); ++i) {
-        const QString where = QStringLiteral("cellFormats[%1]").arg(i);
-        const auto object = in.object(formatArray->at(i), where,
-                                      { QStringLiteral("row"), QStringLiteral("column"), QStringLiteral("locked"),
-                                        QStringLiteral("background") });
+        const QString where = QStringLiteral("%1[%2]").arg(key::cellFormats).arg(i);
+        const auto object = m_in.object(formatArray->at(i), where,
+                                      { key::row, key::column, key::locked, key::background });
         if (!object)
-            return std::nullopt;
-        const auto row = in.integer(*object, where, QStringLiteral("row"), 0, rows - 1);
-        const auto column = in.integer(*object, where, QStringLiteral("column"), 0, columns - 1);
+            return false;
+        const auto row = m_in.integer(*object, where, key::row, 0, m_rows - 1);
+        const auto column = m_in.integer(*object, where, key::column, 0, m_columns - 1);
         if (!row || !column)
-            return std::nullopt;
-        if (!formatted.take(*row, *column)) {
-            in.fail(where, QStringLiteral("a second format for cell (%1, %2)").arg(*row).arg(*column));
-            return std::nullopt;
-        }
+            return false;
+        if (!formatted.take(*row, *column))
+            return m_in.fail(where, QStringLiteral("a second format for cell (%1, %2)").arg(*row).arg(*column));
         SheetCellFormat format{ *row, *column, false, std::nullopt };
-        const QJsonValue locked = object->value(QStringLiteral("locked"));
-        if (!locked.isBool()) {
-            in.fail(where + QStringLiteral(".locked"), QStringLiteral("not true or false"));
-            return std::nullopt;
-        }
+        const QJsonValue locked = object->value(key::locked);
+        if (!locked.isBool())
+            return m_in.fail(where + u'.' + key::locked, QStringLiteral("not true or false"));
         format.locked = locked.toBool();
-        const QJsonValue background = object->value(QStringLiteral("background"));
+        const QJsonValue background = object->value(key::background);
         if (!background.isNull()) {
             format.background = parseColour(background);
-            if (!format.background) {
-                in.fail(where + QStringLiteral(".background"), QStringLiteral("not null or a colour #RRGGBB"));
-                return std::nullopt;
-            }
+            if (!format.background)
+                return m_in.fail(where + u'.' + key::background, QStringLiteral("not null or a colour #RRGGBB"));
         }
         content.cellFormats.append(format);
     }
+    return true;
+}
 
-    const auto mergeArray = in.array(root.value(QStringLiteral("merges")), QStringLiteral("merges"));
+bool SheetReader::readMerges(const QJsonValue &value)
+{
+    const auto mergeArray = m_in.array(value, key::merges);
     if (!mergeArray)
-        return std::nullopt;
-    CellMask merged(rows, columns);
+        return false;
+    CellMask merged(m_rows, m_columns);
     for (qsizetype i = 0; i < mergeArray->size(); ++i) {
-        const QString where = QStringLiteral("merges[%1]").arg(i);
-        const auto object = in.object(mergeArray->at(i), where,
-                                      { QStringLiteral("row"), QStringLiteral("firstColumn"),
-                                        QStringLiteral("lastColumn") });
+        const QString where = QStringLiteral("%1[%2]").arg(key::merges).arg(i);
+        const auto object = m_in.object(mergeArray->at(i), where, { key::row, key::firstColumn, key::lastColumn });
         if (!object)
-            return std::nullopt;
-        const auto row = in.integer(*object, where, QStringLiteral("row"), 0, rows - 1);
-        const auto first = in.integer(*object, where, QStringLiteral("firstColumn"), 0, columns - 1);
+            return false;
+        const auto row = m_in.integer(*object, where, key::row, 0, m_rows - 1);
+        const auto first = m_in.integer(*object, where, key::firstColumn, 0, m_columns - 1);
         if (!row || !first)
-            return std::nullopt;
+            return false;
         // a merge joins at least two cells
-        const auto last = in.integer(*object, where, QStringLiteral("lastColumn"), *first + 1, columns - 1);
+        const auto last = m_in.integer(*object, where, key::lastColumn, *first + 1, m_columns - 1);
         if (!last)
-            return std::nullopt;
+            return false;
         for (int c = *first; c <= *last; ++c) {
-            if (!merged.take(*row, c)) {
-                in.fail(where, QStringLiteral("overlaps another merge at cell (%1, %2)").arg(*row).arg(c));
-                return std::nullopt;
-            }
+            if (!merged.take(*row, c))
+                return m_in.fail(where, QStringLiteral("overlaps another merge at cell (%1, %2)").arg(*row).arg(c));
         }
         content.merges.append({ *row, *first, *last });
     }
+    return true;
+}
 
-    const QJsonValue formula = root.value(QStringLiteral("rowFormula"));
-    if (!formula.isNull()) {
-        const QString where = QStringLiteral("rowFormula");
-        const auto object = in.object(formula, where,
-                                      { QStringLiteral("leftColumn"), QStringLiteral("operation"),
-                                        QStringLiteral("rightColumn"), QStringLiteral("resultColumn") });
-        if (!object)
-            return std::nullopt;
-        const auto left = in.integer(*object, where, QStringLiteral("leftColumn"), 0, columns - 1);
-        const auto operation = in.integer(*object, where, QStringLiteral("operation"), SheetFile::MultiplyOperation,
-                                          SheetFile::MultiplyOperation);
-        const auto right = in.integer(*object, where, QStringLiteral("rightColumn"), 0, columns - 1);
-        const auto result = in.integer(*object, where, QStringLiteral("resultColumn"), 0, columns - 1);
-        if (!left || !operation || !right || !result)
-            return std::nullopt;
-        content.rowFormula = SheetRowFormula{ *left, *operation, *right, *result };
-    }
+bool SheetReader::readRowFormula(const QJsonValue &value)
+{
+    if (value.isNull())
+        return true;
+    const QString &where = key::rowFormula;
+    const auto object = m_in.object(value, where,
+                                    { key::leftColumn, key::operation, key::rightColumn, key::resultColumn });
+    if (!object)
+        return false;
+    const auto left = m_in.integer(*object, where, key::leftColumn, 0, m_columns - 1);
+    const auto operation = m_in.integer(*object, where, key::operation, MultiplyOperation, MultiplyOperation);
+    const auto right = m_in.integer(*object, where, key::rightColumn, 0, m_columns - 1);
+    const auto result = m_in.integer(*object, where, key::resultColumn, 0, m_columns - 1);
+    if (!left || !operation || !right || !result)
+        return false;
+    content.rowFormula = SheetRowFormula{ *left, *operation, *right, *result };
+    return true;
+}
 
-    const QJsonValue sum = root.value(QStringLiteral("columnSum"));
-    if (!sum.isNull()) {
-        const QString where = QStringLiteral("columnSum");
-        const auto object = in.object(sum, where,
-                                      { QStringLiteral("column"), QStringLiteral("firstRow"),
-                                        QStringLiteral("lastRow") });
-        if (!object)
-            return std::nullopt;
-        const auto column = in.integer(*object, where, QStringLiteral("column"), 0, columns - 1);
-        const auto firstRow = in.integer(*object, where, QStringLiteral("firstRow"), 0, rows);
-        // the total goes into the row below the last one summed
-        const auto lastRow = in.integer(*object, where, QStringLiteral("lastRow"), -1, rows - 2);
-        if (!column || !firstRow || !lastRow)
-            return std::nullopt;
-        content.columnSum = SheetColumnSum{ *column, *firstRow, *lastRow };
-    }
-    return content;
+bool SheetReader::readColumnSum(const QJsonValue &value)
+{
+    if (value.isNull())
+        return true;
+    const QString &where = key::columnSum;
+    const auto object = m_in.object(value, where, { key::column, key::firstRow, key::lastRow });
+    if (!object)
+        return false;
+    const auto column = m_in.integer(*object, where, key::column, 0, m_columns - 1);
+    const auto firstRow = m_in.integer(*object, where, key::firstRow, 0, m_rows);
+    // the total goes into the row below the last one summed
+    const auto lastRow = m_in.integer(*object, where, key::lastRow, -1, m_rows - 2);
+    if (!column || !firstRow || !lastRow)
+        return false;
+    content.columnSum = SheetColumnSum{ *column, *firstRow, *lastRow };
+    return true;
+}
+
+std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
+{
+    SheetReader sheet(in);
+    if (!sheet.readFrame(root) || !sheet.readColumns(root.value(key::columns)) || !sheet.readRows(root.value(key::rows))
+        || !sheet.readCellFormats(root.value(key::cellFormats)) || !sheet.readMerges(root.value(key::merges))
+        || !sheet.readRowFormula(root.value(key::rowFormula)) || !sheet.readColumnSum(root.value(key::columnSum)))
+        return std::nullopt;
+    return std::move(sheet.content);
 }
 
 } // namespace
@@ -320,8 +380,8 @@ QByteArray SheetFile::toJson(const SheetContent &content)
 {
     QJsonArray columns;
     for (const SheetColumnSetting &column : content.columns)
-        columns.append(QJsonObject{ { QStringLiteral("kind"), column.kind },
-                                    { QStringLiteral("decimals"), column.decimals } });
+        columns.append(QJsonObject{ { key::kind, int(column.kind) },
+                                    { key::decimals, column.decimals } });
 
     QJsonArray rows;
     for (const QStringList &row : content.rows)
@@ -330,45 +390,45 @@ QByteArray SheetFile::toJson(const SheetContent &content)
     QJsonArray formats;
     for (const SheetCellFormat &format : content.cellFormats) {
         formats.append(QJsonObject{
-            { QStringLiteral("row"), format.row },
-            { QStringLiteral("column"), format.column },
-            { QStringLiteral("locked"), format.locked },
-            { QStringLiteral("background"),
+            { key::row, format.row },
+            { key::column, format.column },
+            { key::locked, format.locked },
+            { key::background,
               format.background ? QJsonValue(colourText(*format.background)) : QJsonValue(QJsonValue::Null) } });
     }
 
     QJsonArray merges;
     for (const SheetMerge &merge : content.merges)
-        merges.append(QJsonObject{ { QStringLiteral("row"), merge.row },
-                                   { QStringLiteral("firstColumn"), merge.firstColumn },
-                                   { QStringLiteral("lastColumn"), merge.lastColumn } });
+        merges.append(QJsonObject{ { key::row, merge.row },
+                                   { key::firstColumn, merge.firstColumn },
+                                   { key::lastColumn, merge.lastColumn } });
 
     QJsonValue formula(QJsonValue::Null);
     if (const auto &f = content.rowFormula)
-        formula = QJsonObject{ { QStringLiteral("leftColumn"), f->leftColumn },
-                               { QStringLiteral("operation"), f->operation },
-                               { QStringLiteral("rightColumn"), f->rightColumn },
-                               { QStringLiteral("resultColumn"), f->resultColumn } };
+        formula = QJsonObject{ { key::leftColumn, f->leftColumn },
+                               { key::operation, f->operation },
+                               { key::rightColumn, f->rightColumn },
+                               { key::resultColumn, f->resultColumn } };
 
     QJsonValue sum(QJsonValue::Null);
     if (const auto &s = content.columnSum)
-        sum = QJsonObject{ { QStringLiteral("column"), s->column },
-                           { QStringLiteral("firstRow"), s->firstRow },
-                           { QStringLiteral("lastRow"), s->lastRow } };
+        sum = QJsonObject{ { key::column, s->column },
+                           { key::firstRow, s->firstRow },
+                           { key::lastRow, s->lastRow } };
 
     const QJsonObject root{
-        { QStringLiteral("format"), formatName },
-        { QStringLiteral("version"), Version },
-        { QStringLiteral("rowCount"), content.rowCount() },
-        { QStringLiteral("columnCount"), content.columnCount() },
-        { QStringLiteral("fixedRowCount"), content.fixedRowCount },
-        { QStringLiteral("fixedColumnCount"), content.fixedColumnCount },
-        { QStringLiteral("columns"), columns },
-        { QStringLiteral("rows"), rows },
-        { QStringLiteral("cellFormats"), formats },
-        { QStringLiteral("merges"), merges },
-        { QStringLiteral("rowFormula"), formula },
-        { QStringLiteral("columnSum"), sum },
+        { key::format, formatName },
+        { key::version, Version },
+        { key::rowCount, content.rowCount() },
+        { key::columnCount, content.columnCount() },
+        { key::fixedRowCount, content.fixedRowCount },
+        { key::fixedColumnCount, content.fixedColumnCount },
+        { key::columns, columns },
+        { key::rows, rows },
+        { key::cellFormats, formats },
+        { key::merges, merges },
+        { key::rowFormula, formula },
+        { key::columnSum, sum },
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "sheet_terms.h"
+
 // A lock flag or a background colour given to one cell.
 struct SheetCellFormat
 {
@@ -37,7 +39,7 @@ struct SheetMerge
 
 struct SheetColumnSetting
 {
-    int kind = 0;      // the grid's column kind: 0 text, 2 number, 4 drop-down list
+    ColumnKind kind = ColumnKind::Text;
     int decimals = -1; // -1: numbers show every decimal they have
 
     bool operator==(const SheetColumnSetting &) const = default;
@@ -46,7 +48,7 @@ struct SheetColumnSetting
 struct SheetRowFormula
 {
     int leftColumn = 0;
-    int operation = 0;
+    int operation = 0; // MultiplyOperation
     int rightColumn = 0;
     int resultColumn = 0;
 
@@ -91,9 +93,6 @@ public:
     static constexpr int MaxColumns = 100;
     static constexpr int MaxCellTextLength = 10000;
     static constexpr int MaxDecimals = 18;
-
-    // The one operation of the row formula: the product of the two factor columns.
-    static constexpr int MultiplyOperation = 3;
 
     // Why a file was not taken, in the kinds a clerk can tell apart.
     enum class ReadFault {

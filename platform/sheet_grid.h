@@ -20,13 +20,12 @@
 
 #include "decimal.h"
 #include "sheet_file.h"
+#include "sheet_terms.h"
 
 class DropDownDelegate;
 class NumberDelegate;
 class TextDelegate;
 class QPrinter;
-
-enum class ColumnKind { Text = 0, Number = 2, DropDownList = 4 };
 
 class SheetGrid final : public QTableWidget
 {
@@ -35,8 +34,6 @@ class SheetGrid final : public QTableWidget
     Q_PROPERTY(int fixedColumnCount READ fixedColumnCount WRITE setFixedColumnCount)
 
 public:
-    // The one operation of the row formula.
-    static constexpr int MultiplyOperation = 3;
     // The role under which a cell keeps its lock flag.
     static constexpr int LockedRole = Qt::UserRole + 1;
 
@@ -187,11 +184,9 @@ public:
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
     bool LoadFromFile(const QString &fileName, QString *error = nullptr, SheetFile::ReadFault *fault = nullptr);
 
-    // The title above the printed sheet: its font size in points; alignment 0 left, 1 right, 2 centred.
-    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, int alignment);
-    // 1 orientation (0 portrait, 1 landscape); 2 scale in percent of the sheet on screen, 0 to fit the
-    // page width; 3 page margins and 4 the space between title and sheet, both in tenths of a millimetre.
-    void SetPrintSetting(int number, int value);
+    // The title above the printed sheet, its font size in points.
+    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment);
+    void SetPrintSetting(PrintSetting setting, int value);
     // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did.
     bool PrintGrid();
     // Gives a printer the page layout of the print settings; PrintGrid does it before its preview.
@@ -205,7 +200,7 @@ private:
         QString fontName;
         int size = 22;
         bool bold = true;
-        int alignment = 2;
+        TitleAlignment alignment = TitleAlignment::Centred;
     };
     struct PrintSettings {
         int orientation = 0;

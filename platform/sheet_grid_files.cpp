@@ -15,7 +15,7 @@ SheetContent SheetGrid::sheetContent() const
     content.fixedColumnCount = std::min(m_fixedColumnCount, columns);
 
     for (int column = 0; column < columns; ++column)
-        content.columns.append({ int(columnKind(column)), columnDecimals(column) });
+        content.columns.append({ columnKind(column), columnDecimals(column) });
 
     content.rows.reserve(rows);
     for (int row = 0; row < rows; ++row) {
@@ -70,7 +70,7 @@ void SheetGrid::setSheetContent(const SheetContent &content)
     m_fixedRowCount = content.fixedRowCount;
     m_fixedColumnCount = content.fixedColumnCount;
     for (int column = 0; column < content.columnCount(); ++column) {
-        m_columnKinds[column] = ColumnKind(content.columns.at(column).kind);
+        m_columnKinds[column] = content.columns.at(column).kind;
         m_columnDecimals[column] = content.columns.at(column).decimals;
         updateColumnDelegate(column);
     }

@@ -32,12 +32,12 @@ QFont withChineseFallback(QFont font)
     return font;
 }
 
-Qt::Alignment titleAlignment(int alignment)
+Qt::Alignment titleAlignment(TitleAlignment alignment)
 {
     switch (alignment) {
-    case 1:
+    case TitleAlignment::Right:
         return Qt::AlignRight;
-    case 2:
+    case TitleAlignment::Centred:
         return Qt::AlignHCenter;
     default:
         return Qt::AlignLeft;
@@ -103,27 +103,25 @@ void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qre
 
 } // namespace
 
-void SheetGrid::SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, int alignment)
+void SheetGrid::SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment)
 {
     m_printTitle = { text, fontName, size, bold, alignment };
 }
 
-void SheetGrid::SetPrintSetting(int number, int value)
+void SheetGrid::SetPrintSetting(PrintSetting setting, int value)
 {
-    switch (number) {
-    case 1:
+    switch (setting) {
+    case PrintSetting::Orientation:
         m_printSettings.orientation = value;
         break;
-    case 2:
+    case PrintSetting::Scale:
         m_printSettings.scale = value;
         break;
-    case 3:
+    case PrintSetting::Margins:
         m_printSettings.margin = value;
         break;
-    case 4:
+    case PrintSetting::TitleSpace:
         m_printSettings.titleSpace = value;
-        break;
-    default:
         break;
     }
 }

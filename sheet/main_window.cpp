@@ -197,7 +197,7 @@ void MainWindow::RebuildSheetBody()
     grid->SetColumnKind(UnitPrice, ColumnKind::Number);
     grid->SetColumnKind(Quantity, ColumnKind::Number);
     grid->SetColumnKind(LineTotal, ColumnKind::Number);
-    grid->SetRowFormula(FormulaLeft, SheetGrid::MultiplyOperation, FormulaRight, LineTotal);
+    grid->SetRowFormula(FormulaLeft, MultiplyOperation, FormulaRight, LineTotal);
     grid->SetColumnSum(LineTotal, 2, grid->GetRowCount() - 2);
     grid->SetColumnDecimals(UnitPrice, 2);
     grid->SetColumnDecimals(LineTotal, 2);

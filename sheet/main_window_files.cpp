@@ -87,10 +87,10 @@ void MainWindow::FillHeaderBoxes()
 void MainWindow::OnPrintSheetLinkMouseDown()
 {
     SheetGrid *grid = ui->sheetGrid;
-    grid->SetPrintTitle(GetEditText(ui->companyEdit), QStringLiteral("黑体"), 22, true, 2);
-    grid->SetPrintSetting(1, 0);
-    grid->SetPrintSetting(2, 0);
-    grid->SetPrintSetting(3, 200);
-    grid->SetPrintSetting(4, 30);
+    grid->SetPrintTitle(GetEditText(ui->companyEdit), QStringLiteral("黑体"), 22, true, TitleAlignment::Centred);
+    grid->SetPrintSetting(PrintSetting::Orientation, 0);
+    grid->SetPrintSetting(PrintSetting::Scale, 0);
+    grid->SetPrintSetting(PrintSetting::Margins, 200);
+    grid->SetPrintSetting(PrintSetting::TitleSpace, 30);
     grid->PrintGrid();
 }

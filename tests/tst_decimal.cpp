@@ -62,6 +62,11 @@ void tst_Decimal::sumAndProduct_data()
     QTest::newRow("largest products fit")
         << "999999999999999999" << "999999999999999999" << "1999999999999999998.00"
         << "999999999999999998000000000000000001.00";
+    QTest::newRow("opposite signs cancel, their product keeps the sign")
+        << "-999999999999999999" << "999999999999999999" << "0.00"
+        << "-999999999999999998000000000000000001.00";
+    QTest::newRow("a sum beyond 64 bits") << "999999999999999999" << "0.01" << "999999999999999999.01"
+                                          << "9999999999999999.99";
 }
 
 void tst_Decimal::sumAndProduct()

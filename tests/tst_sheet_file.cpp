@@ -31,13 +31,14 @@ SheetContent sampleSheet()
         { QStringLiteral("内存"), QStringLiteral("无"), QString(), QStringLiteral("1"), QString() },
         { QString(), QStringLiteral("装机费用总计（单位：元）"), QString(), QString(), QStringLiteral("1999.00") },
     };
-    sheet.columns = { { 0, -1 }, { 4, -1 }, { 2, 2 }, { 2, -1 }, { 2, 2 } };
+    sheet.columns = { { ColumnKind::Text, -1 }, { ColumnKind::DropDownList, -1 }, { ColumnKind::Number, 2 },
+                      { ColumnKind::Number, -1 }, { ColumnKind::Number, 2 } };
     sheet.fixedRowCount = 2;
     sheet.fixedColumnCount = 1;
     sheet.cellFormats = { { 0, 1, true, 0xFFFFFF }, { 0, 2, false, 0xECECEC }, { 2, 1, true, std::nullopt },
                           { 5, 1, true, 0xECECEC } };
     sheet.merges = { { 0, 3, 4 }, { 2, 1, 4 }, { 5, 1, 3 } };
-    sheet.rowFormula = SheetRowFormula{ 2, SheetFile::MultiplyOperation, 3, 4 };
+    sheet.rowFormula = SheetRowFormula{ 2, MultiplyOperation, 3, 4 };
     sheet.columnSum = SheetColumnSum{ 4, 2, 4 };
     return sheet;
 }
@@ -98,14 +99,14 @@ void TestSheetFile::roundTrip_data()
     QTest::newRow("quotation with formats, merges, formula and sum") << sampleSheet();
     SheetContent bare;
     bare.rows = { { QStringLiteral("😀 a"), QString() } };
-    bare.columns = { { 0, -1 }, { 0, 18 } };
+    bare.columns = { { ColumnKind::Text, -1 }, { ColumnKind::Text, 18 } };
     QTest::newRow("no formula, no sum, no formats") << bare;
     SheetContent marks;
     marks.rows = { { QStringLiteral("\uFEFF型号"), QStringLiteral("\uFEFF"), QStringLiteral("a\uFEFF") } };
-    marks.columns = { { 0, -1 }, { 0, -1 }, { 0, -1 } };
+    marks.columns = { { ColumnKind::Text, -1 }, { ColumnKind::Text, -1 }, { ColumnKind::Text, -1 } };
     QTest::newRow("texts starting with U+FEFF") << marks;
     SheetContent empty;
-    empty.columns = { { 2, 0 } };
+    empty.columns = { { ColumnKind::Number, 0 } };
     QTest::newRow("no rows") << empty;
 }
 

@@ -243,7 +243,8 @@ void tst_SheetGrid::frozenViewsShowTheLoadedSheet()
         grid.SetColumnWidth(column, 90);
 
     SheetContent content;
-    content.columns = { { 0, -1 }, { 4, -1 }, { 2, 2 }, { 2, -1 }, { 2, 2 } };
+    content.columns = { { ColumnKind::Text, -1 }, { ColumnKind::DropDownList, -1 }, { ColumnKind::Number, 2 },
+                        { ColumnKind::Number, -1 }, { ColumnKind::Number, 2 } };
     content.fixedRowCount = 3;
     content.fixedColumnCount = 2;
     for (int row = 0; row < 40; ++row) {
@@ -387,14 +388,14 @@ void tst_SheetGrid::printoutKeepsItsPlaces()
     grid.SetCellText(6, 2, 1, u"99999999999999.99"_qs);
     grid.MergeRange(rows - 1, 1, 3);
     grid.SetCellText(rows - 1, 1, 1, u"装机费用总计（单位：元）"_qs);
-    grid.SetRowFormula(2, SheetGrid::MultiplyOperation, 3, 4);
+    grid.SetRowFormula(2, MultiplyOperation, 3, 4);
     grid.SetColumnSum(4, 2, rows - 2);
     QVERIFY(grid.RecalculateFormulas());
-    grid.SetPrintTitle(u"澄岭电脑科技"_qs, u"黑体"_qs, 22, true, alignment);
-    grid.SetPrintSetting(1, 0);
-    grid.SetPrintSetting(2, 0);
-    grid.SetPrintSetting(3, 200);
-    grid.SetPrintSetting(4, 30);
+    grid.SetPrintTitle(u"澄岭电脑科技"_qs, u"黑体"_qs, 22, true, TitleAlignment(alignment));
+    grid.SetPrintSetting(PrintSetting::Orientation, 0);
+    grid.SetPrintSetting(PrintSetting::Scale, 0);
+    grid.SetPrintSetting(PrintSetting::Margins, 200);
+    grid.SetPrintSetting(PrintSetting::TitleSpace, 30);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"sheet.pdf"_qs);
