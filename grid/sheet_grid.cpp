@@ -14,11 +14,11 @@
 
 SheetGrid::SheetGrid(QWidget *parent)
     : QTableWidget(parent),
-      m_textDelegate(new TextDelegate(this)),
-      m_numberDelegate(new NumberDelegate(this)),
-      m_dropDownDelegate(new DropDownDelegate(this)),
-      m_frozenNumberDelegate(new NumberDelegate(this)),
-      m_frozenTextDelegate(new TextDelegate(this))
+      m_textDelegate(new TextDelegate(this, this)),
+      m_numberDelegate(new NumberDelegate(this, this)),
+      m_dropDownDelegate(new DropDownDelegate(this, this)),
+      m_frozenNumberDelegate(new NumberDelegate(this, this)),
+      m_frozenTextDelegate(new TextDelegate(this, this))
 {
     setItemDelegate(m_textDelegate);
     horizontalHeader()->hide();

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 
 #include "decimal.h"
+#include "grid_edit_host.h"
 #include "sheet_file.h"
 
 class DropDownDelegate;
@@ -28,7 +29,7 @@ class QPrinter;
 
 enum class ColumnKind { Text = 0, Number = 2, DropDownList = 4 };
 
-class SheetGrid final : public QTableWidget
+class SheetGrid final : public QTableWidget, public GridEditHost
 {
     Q_OBJECT
     Q_PROPERTY(int fixedRowCount READ fixedRowCount WRITE setFixedRowCount)
@@ -68,7 +69,7 @@ public:
     void SetColumnKind(int column, ColumnKind kind);
     ColumnKind columnKind(int column) const;
     void SetColumnDecimals(int column, int places);
-    int columnDecimals(int column) const; // -1 where none were set
+    int columnDecimals(int column) const override; // -1 where none were set
     void SetColumnWidth(int column, int width);
 
     // Formulas: every recalculation sets each category row's result column to left times right, and
@@ -89,18 +90,18 @@ public:
     // The one drop-down list, offered by every drop-down cell when its edit starts.
     void ClearDropDownList();
     void AddDropDownItem(const QString &text);
-    const QStringList &dropDownList() const { return m_dropDownList; }
+    const QStringList &dropDownList() const override { return m_dropDownList; }
 
     // The text as the grid shows it: numbers with their column's decimals.
-    QString displayText(int row, int column) const;
+    QString displayText(int row, int column) const override;
     // The number a number cell shows, rounded half-up to its column's decimals; nothing where the cell
     // holds no number.
-    std::optional<Decimal> shownNumber(int row, int column) const;
+    std::optional<Decimal> shownNumber(int row, int column) const override;
 
     bool isCellEditable(int row, int column) const;
 
     // Called by the grid's editors as an edit starts, before they are filled.
-    void startEdit(const QModelIndex &index, QWidget *editor);
+    void startEdit(const QModelIndex &index, QWidget *editor) override;
 
 signals:
     // A cell is about to be edited; it is the current cell while the signal runs.
