@@ -23,6 +23,7 @@
 #include "sheet_file.h"
 
 class DropDownDelegate;
+class FrozenViews;
 class NumberDelegate;
 class TextDelegate;
 class QPrinter;
@@ -138,10 +139,7 @@ private:
     QTableWidgetItem *cell(int row, int column);
     // Merges the range in the grid alone, leaving the frozen views as they are; false where nothing changed.
     bool spanRange(int row, int firstColumn, int lastColumn);
-    QTableView *createFrozenView();
     void syncFrozenViews();
-    void alignFrozenViews();
-    bool isFrozenViewport(const QObject *object) const;
     int frozenHeight() const;
     int frozenWidth() const;
     bool namesCategory(int row) const;
@@ -163,11 +161,8 @@ private:
     QString m_textBeforeEdit;
     bool m_editCommitted = false;
 
-    // The fixed rows and columns stay in view: three views of the same cells lie over the grid's own,
-    // one for the fixed rows, one for the fixed columns and one for the corner where they meet.
-    QTableView *m_frozenRows = nullptr;
-    QTableView *m_frozenColumns = nullptr;
-    QTableView *m_frozenCorner = nullptr;
+    // The fixed rows and columns stay in view.
+    FrozenViews *m_frozenViews = nullptr;
 
     TextDelegate *m_textDelegate = nullptr;
     NumberDelegate *m_numberDelegate = nullptr;
