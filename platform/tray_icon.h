@@ -1,16 +1,19 @@
 #pragma once
 
 // The system tray: at most one icon per window, whose user actions raise the window's tray event
-// (WindowEvents::trayEvent) with a code, and the pop-up menu of that icon.
+// (WindowTray::trayEvent) with a code, and the pop-up menu of that icon.
 
 #include <optional>
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
+class QWindow;
 
 // The codes of the tray event. The context action (the right button) asks for the tray menu; merely
 // passing over the icon raises no event at all.
@@ -21,6 +24,38 @@ inline constexpr int DoubleClick = 2;
 inline constexpr int ContextMenu = 3;
 inline constexpr int MiddleClick = 4;
 }
+
+// The tray of a top-level window: its one icon, the menu the icon offers, and the icon's reachability
+// while a modal window blocks the program's windows.
+class WindowTray final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowTray)
+
+public:
+    // The tray of the window for its life. The menu is the menu that the window's tray icon offers.
+    WindowTray(QWidget *window, QMenu *menu);
+
+    // The tray of the window; null for a window that has none.
+    static WindowTray *of(const QWidget *window);
+
+    // The window's one tray icon: created hidden at the first call, and the same icon afterwards. Tray
+    // hosts that show an icon's menu themselves (StatusNotifierItem) are handed the menu with it.
+    QSystemTrayIcon *icon();
+
+signals:
+    // An action of the user on the tray icon, with its code.
+    void trayEvent(int code);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static void keepIconReachable(QWindow *blocked);
+
+    QPointer<QMenu> m_menu;
+    QSystemTrayIcon *m_icon = nullptr;
+};
 
 // Whether the desktop has a system tray to put an icon in.
 bool IsSystemTrayAvailable();

@@ -12,6 +12,7 @@
 #include "mouse_down_source.h"
 #include "program_paths.h"
 #include "sheet_layout.h"
+#include "tray_icon.h"
 #include "window_events.h"
 #include "window_platform.h"
 #include "window_state.h"
@@ -67,7 +68,8 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     setFixedSize(size());
     SetWindowBackgroundPicture(this, QStringLiteral(":/pictures/main_background.bmp"));
     SetWindowIconFile(this, QStringLiteral(":/pictures/window_icon.ico"));
-    auto *windowEvents = new WindowEvents(this, ui->trayMenu);
+    auto *windowEvents = new WindowEvents(this);
+    auto *tray = new WindowTray(this, ui->trayMenu);
 
     const QString bannerBase = bannerBaseAddress(m_programDirectory);
     ui->sideBannerView->setAddress(QUrl(bannerBase + sideBannerPage));
@@ -78,7 +80,7 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     connect(ui->minimiseButton, &PictureButton::clicked, this, &MainWindow::OnMinimiseButtonClicked);
     connect(ui->closeButton, &PictureButton::clicked, this, &MainWindow::OnMainWindowCloseButtonClicked);
     connect(windowEvents, &WindowEvents::sizeChanged, this, &MainWindow::OnMainWindowResized);
-    connect(windowEvents, &WindowEvents::trayEvent, this, &MainWindow::OnMainWindowTrayEvent);
+    connect(tray, &WindowTray::trayEvent, this, &MainWindow::OnMainWindowTrayEvent);
     connect(ui->trayMenu, &QMenu::aboutToShow, this, &MainWindow::EnableTrayMenuItems);
     connect(ui->aboutMenuItem, &QAction::triggered, this, &MainWindow::OnAboutMenuItemChosen);
     connect(ui->exitMenuItem, &QAction::triggered, this, &MainWindow::OnExitMenuItemChosen);

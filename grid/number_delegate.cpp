@@ -4,7 +4,7 @@
 #include <QValidator>
 
 #include "decimal.h"
-#include "sheet_grid.h"
+#include "grid_edit_host.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-NumberDelegate::NumberDelegate(SheetGrid *grid) : SheetCellDelegate(grid), m_grid(grid) { }
+NumberDelegate::NumberDelegate(GridEditHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
 
 QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "sheet_grid.h"
+#include "grid_edit_host.h"
 
-TextDelegate::TextDelegate(SheetGrid *grid) : SheetCellDelegate(grid), m_grid(grid) { }
+TextDelegate::TextDelegate(GridEditHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
 
 QWidget *TextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {

@@ -2,15 +2,16 @@
 
 #include "sheet_cell_delegate.h"
 
-class SheetGrid;
+class GridEditHost;
 
-// Edits the cells of a text column in a line edit.
-class TextDelegate final : public SheetCellDelegate
+// Edits the cells of a drop-down column by picking an entry of the grid's one drop-down list, which
+// opens as the edit starts; picking an entry ends the edit.
+class DropDownDelegate final : public SheetCellDelegate
 {
     Q_OBJECT
 
 public:
-    explicit TextDelegate(SheetGrid *grid);
+    DropDownDelegate(GridEditHost *grid, QObject *parent);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -20,5 +21,6 @@ public:
                               const QModelIndex &index) const override;
 
 private:
-    SheetGrid *m_grid;
+    GridEditHost *m_grid;
+    QStyle *m_listStyle;
 };

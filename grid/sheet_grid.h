@@ -19,15 +19,17 @@
 #include <QTableWidget>
 
 #include "decimal.h"
+#include "grid_edit_host.h"
 #include "sheet_file.h"
 #include "sheet_terms.h"
 
 class DropDownDelegate;
+class FrozenViews;
 class NumberDelegate;
 class TextDelegate;
 class QPrinter;
 
-class SheetGrid final : public QTableWidget
+class SheetGrid final : public QTableWidget, public GridEditHost
 {
     Q_OBJECT
     Q_PROPERTY(int fixedRowCount READ fixedRowCount WRITE setFixedRowCount)
@@ -65,7 +67,7 @@ public:
     void SetColumnKind(int column, ColumnKind kind);
     ColumnKind columnKind(int column) const;
     void SetColumnDecimals(int column, int places);
-    int columnDecimals(int column) const; // -1 where none were set
+    int columnDecimals(int column) const override; // -1 where none were set
     void SetColumnWidth(int column, int width);
 
     // Formulas: every recalculation sets each category row's result column to left times right, and
@@ -86,18 +88,18 @@ public:
     // The one drop-down list, offered by every drop-down cell when its edit starts.
     void ClearDropDownList();
     void AddDropDownItem(const QString &text);
-    const QStringList &dropDownList() const { return m_dropDownList; }
+    const QStringList &dropDownList() const override { return m_dropDownList; }
 
     // The text as the grid shows it: numbers with their column's decimals.
-    QString displayText(int row, int column) const;
+    QString displayText(int row, int column) const override;
     // The number a number cell shows, rounded half-up to its column's decimals; nothing where the cell
     // holds no number.
-    std::optional<Decimal> shownNumber(int row, int column) const;
+    std::optional<Decimal> shownNumber(int row, int column) const override;
 
     bool isCellEditable(int row, int column) const;
 
     // Called by the grid's editors as an edit starts, before they are filled.
-    void startEdit(const QModelIndex &index, QWidget *editor);
+    void startEdit(const QModelIndex &index, QWidget *editor) override;
 
 signals:
     // A cell is about to be edited; it is the current cell while the signal runs.
@@ -134,10 +136,7 @@ private:
     QTableWidgetItem *cell(int row, int column);
     // Merges the range in the grid alone, leaving the frozen views as they are; false where nothing changed.
     bool spanRange(int row, int firstColumn, int lastColumn);
-    QTableView *createFrozenView();
     void syncFrozenViews();
-    void alignFrozenViews();
-    bool isFrozenViewport(const QObject *object) const;
     int frozenHeight() const;
     int frozenWidth() const;
     bool namesCategory(int row) const;
@@ -159,11 +158,8 @@ private:
     QString m_textBeforeEdit;
     bool m_editCommitted = false;
 
-    // The fixed rows and columns stay in view: three views of the same cells lie over the grid's own,
-    // one for the fixed rows, one for the fixed columns and one for the corner where they meet.
-    QTableView *m_frozenRows = nullptr;
-    QTableView *m_frozenColumns = nullptr;
-    QTableView *m_frozenCorner = nullptr;
+    // The fixed rows and columns stay in view.
+    FrozenViews *m_frozenViews = nullptr;
 
     TextDelegate *m_textDelegate = nullptr;
     NumberDelegate *m_numberDelegate = nullptr;

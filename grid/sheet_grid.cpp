@@ -9,16 +9,17 @@
 
 #include "decimal.h"
 #include "drop_down_delegate.h"
+#include "frozen_views.h"
 #include "number_delegate.h"
 #include "text_delegate.h"
 
 SheetGrid::SheetGrid(QWidget *parent)
     : QTableWidget(parent),
-      m_textDelegate(new TextDelegate(this)),
-      m_numberDelegate(new NumberDelegate(this)),
-      m_dropDownDelegate(new DropDownDelegate(this)),
-      m_frozenNumberDelegate(new NumberDelegate(this)),
-      m_frozenTextDelegate(new TextDelegate(this))
+      m_textDelegate(new TextDelegate(this, this)),
+      m_numberDelegate(new NumberDelegate(this, this)),
+      m_dropDownDelegate(new DropDownDelegate(this, this)),
+      m_frozenNumberDelegate(new NumberDelegate(this, this)),
+      m_frozenTextDelegate(new TextDelegate(this, this))
 {
     setItemDelegate(m_textDelegate);
     horizontalHeader()->hide();
@@ -41,82 +42,23 @@ SheetGrid::SheetGrid(QWidget *parent)
         m_columnDecimals.resize(columnCount());
     });
 
-    m_frozenColumns = createFrozenView();
-    m_frozenRows = createFrozenView();
-    m_frozenCorner = createFrozenView();
-    // each frozen view follows the grid along one axis, the corner along none; whatever else moves a
-    // frozen view (a cell scrolled into view, a row inserted) is put right at once
-    for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner }) {
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
-    }
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SheetGrid::alignFrozenViews);
+    m_frozenViews = new FrozenViews(this, m_frozenTextDelegate);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner })
-            view->setColumnWidth(column, width);
+        m_frozenViews->setColumnWidth(column, width);
         updateGeometries();
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
-        for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner })
-            view->setRowHeight(row, height);
+        m_frozenViews->setRowHeight(row, height);
         updateGeometries();
     });
 }
 
-QTableView *SheetGrid::createFrozenView()
-{
-    auto *view = new QTableView(this);
-    view->setModel(model());
-    view->setSelectionModel(selectionModel());
-    view->setFocusPolicy(Qt::NoFocus);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setItemDelegate(m_frozenTextDelegate);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->horizontalHeader()->hide();
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setMinimumSectionSize(1);
-    view->horizontalHeader()->setMinimumSectionSize(0);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setWordWrap(false);
-    // a frozen view scrolls only along with the grid, never to show the current cell by itself
-    view->setAutoScroll(false);
-    view->viewport()->installEventFilter(this);
-    view->hide();
-    return view;
-}
-
-// The frozen views show what the grid shows: the same spans, sizes and delegates. Being children of the
-// grid, they take its palette, font and style sheet by themselves.
 void SheetGrid::syncFrozenViews()
 {
-    for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner }) {
-        view->setShowGrid(showGrid());
-        view->setGridStyle(gridStyle());
-        view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-        view->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
-        for (int column = 0; column < columnCount(); ++column) {
-            view->setColumnWidth(column, columnWidth(column));
-            // the frozen views only show cells: they get delegates of their own, which never edit
-            view->setItemDelegateForColumn(column, columnKind(column) == ColumnKind::Number ? m_frozenNumberDelegate
-                                                                                           : nullptr);
-        }
-    }
-    for (int row = 0; row < rowCount(); ++row) {
-        const bool fixedRow = row < m_fixedRowCount;
-        for (int column = 0; column < columnCount(); ++column) {
-            if (!fixedRow && column >= m_fixedColumnCount)
-                break;
-            const int rows = rowSpan(row, column);
-            const int columns = columnSpan(row, column);
-            for (QTableView *view : { m_frozenRows, m_frozenColumns, m_frozenCorner }) {
-                if (view->rowSpan(row, column) != rows || view->columnSpan(row, column) != columns)
-                    view->setSpan(row, column, rows, columns);
-            }
-        }
-    }
+    // the frozen views only show cells: they get delegates of their own, which never edit
+    m_frozenViews->sync(m_fixedRowCount, m_fixedColumnCount, [this](int column) -> QAbstractItemDelegate * {
+        return columnKind(column) == ColumnKind::Number ? m_frozenNumberDelegate : nullptr;
+    });
     updateGeometries();
 }
 
@@ -139,35 +81,8 @@ int SheetGrid::frozenWidth() const
 void SheetGrid::updateGeometries()
 {
     QTableWidget::updateGeometries();
-    if (!m_frozenCorner)
-        return;
-    const QRect area = viewport()->geometry();
-    const int height = std::min(frozenHeight(), area.height());
-    const int width = std::min(frozenWidth(), area.width());
-    m_frozenRows->setGeometry(area.x(), area.y(), area.width(), height);
-    m_frozenColumns->setGeometry(area.x(), area.y(), width, area.height());
-    m_frozenCorner->setGeometry(area.x(), area.y(), width, height);
-    m_frozenRows->setVisible(height > 0);
-    m_frozenColumns->setVisible(width > 0);
-    m_frozenCorner->setVisible(height > 0 && width > 0);
-    m_frozenColumns->raise();
-    m_frozenRows->raise();
-    m_frozenCorner->raise();
-    alignFrozenViews();
-}
-
-void SheetGrid::alignFrozenViews()
-{
-    const auto align = [](QScrollBar *bar, int value) {
-        if (bar->value() != value)
-            bar->setValue(value);
-    };
-    align(m_frozenRows->horizontalScrollBar(), horizontalScrollBar()->value());
-    align(m_frozenRows->verticalScrollBar(), 0);
-    align(m_frozenColumns->horizontalScrollBar(), 0);
-    align(m_frozenColumns->verticalScrollBar(), verticalScrollBar()->value());
-    align(m_frozenCorner->horizontalScrollBar(), 0);
-    align(m_frozenCorner->verticalScrollBar(), 0);
+    if (m_frozenViews)
+        m_frozenViews->layOut(frozenHeight(), frozenWidth());
 }
 
 void SheetGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -193,18 +108,12 @@ bool SheetGrid::eventFilter(QObject *watched, QEvent *event)
     // The wheel over a frozen view scrolls the grid, as it does over the grid's own viewport: the grid
     // hands it to its scroll bar itself. (The grid also watches its own scroll bars, which take their
     // wheel events as they come: sending those to the viewport would bring them back here for ever.)
-    if (event->type() == QEvent::Wheel && isFrozenViewport(watched)) {
+    if (event->type() == QEvent::Wheel && m_frozenViews->isViewport(watched)) {
         wheelEvent(static_cast<QWheelEvent *>(event));
         // the frozen view never scrolls by itself, nor does anything below the grid
         return true;
     }
     return QTableWidget::eventFilter(watched, event);
-}
-
-bool SheetGrid::isFrozenViewport(const QObject *object) const
-{
-    return object == m_frozenRows->viewport() || object == m_frozenColumns->viewport()
-        || object == m_frozenCorner->viewport();
 }
 
 void SheetGrid::setFixedRowCount(int count)

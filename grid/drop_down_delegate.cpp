@@ -6,7 +6,7 @@
 #include <QStringListModel>
 #include <QTimer>
 
-#include "sheet_grid.h"
+#include "grid_edit_host.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ public:
 
 } // namespace
 
-DropDownDelegate::DropDownDelegate(SheetGrid *grid)
-    : SheetCellDelegate(grid), m_grid(grid), m_listStyle(new DropDownListStyle)
+DropDownDelegate::DropDownDelegate(GridEditHost *grid, QObject *parent)
+    : SheetCellDelegate(parent), m_grid(grid), m_listStyle(new DropDownListStyle)
 {
     m_listStyle->setParent(this);
 }

@@ -2,16 +2,15 @@
 
 #include "sheet_cell_delegate.h"
 
-class SheetGrid;
+class GridEditHost;
 
-// Edits the cells of a drop-down column by picking an entry of the grid's one drop-down list, which
-// opens as the edit starts; picking an entry ends the edit.
-class DropDownDelegate final : public SheetCellDelegate
+// Edits the cells of a text column in a line edit.
+class TextDelegate final : public SheetCellDelegate
 {
     Q_OBJECT
 
 public:
-    explicit DropDownDelegate(SheetGrid *grid);
+    TextDelegate(GridEditHost *grid, QObject *parent);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -21,6 +20,5 @@ public:
                               const QModelIndex &index) const override;
 
 private:
-    SheetGrid *m_grid;
-    QStyle *m_listStyle;
+    GridEditHost *m_grid;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "decimal.h"
+
+class QModelIndex;
+class QWidget;
+
+// What the grid's delegates need of the grid that holds their cells: the delegates know the grid only
+// through this, and the cell through its index.
+class GridEditHost
+{
+public:
+    virtual ~GridEditHost() = default;
+
+    // Called by an editor as its edit starts, before it is filled.
+    virtual void startEdit(const QModelIndex &index, QWidget *editor) = 0;
+    // The one drop-down list that every drop-down cell offers.
+    virtual const QStringList &dropDownList() const = 0;
+    // The decimals of the column; -1 where none were set.
+    virtual int columnDecimals(int column) const = 0;
+    // The text as the grid shows it: numbers with their column's decimals.
+    virtual QString displayText(int row, int column) const = 0;
+    // The number a number cell shows; nothing where the cell holds no number.
+    virtual std::optional<Decimal> shownNumber(int row, int column) const = 0;
+};
