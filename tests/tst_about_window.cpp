@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include "about_window.h"
+#include "message_box_catcher.h"
 #include "modal_window.h"
 #include "picture_button.h"
 #include "window_checks.h"
@@ -27,14 +27,13 @@ private:
     void whileOpen(Action action)
     {
         bool acted = false;
-        QTimer::singleShot(0, this, [&] {
-            if (auto *window = qobject_cast<AboutWindow *>(QApplication::activeModalWidget())) {
-                action(window);
-                acted = true;
-                // a failed check must not leave the test waiting on an open window
-                if (window->isVisible())
-                    CloseWindow(window);
-            }
+        MessageBoxCatcher modals;
+        modals.answer<AboutWindow>([&](AboutWindow *window) {
+            action(window);
+            acted = true;
+            // a failed check must not leave the test waiting on an open window
+            if (window->isVisible())
+                CloseWindow(window);
         });
         LoadWindowModal<AboutWindow>();
         QVERIFY(acted);

@@ -10,12 +10,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "category_window.h"
 #include "clerk.h"
 #include "item_window.h"
 #include "main_window_fixture.h"
+#include "message_box_catcher.h"
 #include "sheet_grid.h"
 #include "text_link.h"
 #include "window_checks.h"
@@ -29,18 +29,12 @@ namespace {
 bool pressLinkThenAct(QWidget *link, const std::function<void(QDialog *)> &act)
 {
     bool acted = false;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        watch.stop();
+    MessageBoxCatcher modals;
+    modals.answer<QDialog>([&](QDialog *window) {
         acted = true;
         act(window);
         clerk::click(controlOf<QAbstractButton>(window, u"closeButton"_s));
     });
-    watch.start();
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton);
     return acted;

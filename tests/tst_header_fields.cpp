@@ -3,11 +3,10 @@
 
 #include <memory>
 
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
+#include "clerk.h"
 #include "main_window_fixture.h"
 #include "sheet_grid.h"
 #include "sheet_layout.h"
@@ -31,18 +30,6 @@ Cells headerCells(const SheetGrid *grid)
         cells << texts;
     }
     return cells;
-}
-
-// One character as the clerk types it: ASCII from the keyboard, anything else through an input method.
-void typeCharacter(QLineEdit *edit, QChar character)
-{
-    if (character.unicode() < 0x80) {
-        QTest::keyClick(edit, char(character.unicode()));
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(character);
-    QApplication::sendEvent(edit, &commit);
 }
 
 } // namespace
@@ -129,7 +116,7 @@ void TestHeaderFields::typingAndDeleting()
     QCOMPARE(m_grid->GetCellText(row, column), QString());
 
     for (qsizetype typed = 1; typed <= text.size(); ++typed) {
-        typeCharacter(box, text.at(typed - 1));
+        clerk::typeCharacter(box, text.at(typed - 1));
         QCOMPARE(m_grid->GetCellText(row, column), text.left(typed));
     }
     QVERIFY(checkOtherCells());

@@ -13,6 +13,10 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include "file_bytes.h"
 #include "ini_access.h"
@@ -522,6 +526,54 @@ void tst_IniAccess::unusablePaths()
 enum class Refusal { ReadOnlyFile, ReadOnlyDirectory, UnreadableFile };
 Q_DECLARE_METATYPE(Refusal)
 
+namespace {
+
+// Root (the usual user in a container, and on CI) passes every permission bit. For as long as this lives,
+// the paths belong to an unprivileged user and the test runs as that user, without root's privileges, so
+// that a permission refuses root's writes as it refuses the clerk's.
+class UnprivilegedFileAccess final
+{
+public:
+    explicit UnprivilegedFileAccess(const QStringList &paths)
+    {
+#ifdef Q_OS_LINUX
+        if (::geteuid() != 0)
+            return;
+        const passwd *nobody = ::getpwnam("nobody");
+        const uid_t user = nobody ? nobody->pw_uid : 65534;
+        const gid_t group = nobody ? nobody->pw_gid : 65534;
+        for (const QString &path : paths) {
+            if (::chown(QFile::encodeName(path).constData(), user, group) != 0)
+                return;
+        }
+        // root stays the saved identity, to be taken back; a check of the real user (access(), which
+        // QSaveFile asks) sees the unprivileged user too
+        if (::setresgid(group, group, 0) != 0)
+            return;
+        m_active = ::setresuid(user, user, 0) == 0;
+        if (!m_active)
+            ::setresgid(0, 0, 0);
+#else
+        Q_UNUSED(paths);
+#endif
+    }
+    ~UnprivilegedFileAccess()
+    {
+#ifdef Q_OS_LINUX
+        if (m_active) {
+            QVERIFY(::setresuid(0, 0, 0) == 0);
+            QVERIFY(::setresgid(0, 0, 0) == 0);
+        }
+#endif
+    }
+    Q_DISABLE_COPY_MOVE(UnprivilegedFileAccess)
+
+private:
+    bool m_active = false;
+};
+
+} // namespace
+
 void tst_IniAccess::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<Refusal>("refusal");
@@ -563,7 +615,8 @@ void tst_IniAccess::failedWriteKeepsOldFile()
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         break;
     }
-    // Root (the usual user in a container) passes every permission bit: the refusal cannot happen then.
+    auto unprivileged = std::make_unique<UnprivilegedFileAccess>(QStringList { m_dir->path(), directory, path });
+    // where permission bits still do not hold for this user, the refusal cannot happen
     QFile probe(refusal == Refusal::ReadOnlyDirectory ? newPath : path);
     const bool enforced = refusal == Refusal::UnreadableFile ? !probe.open(QIODevice::ReadOnly)
                                                              : !probe.open(QIODevice::ReadWrite | QIODevice::Append);
@@ -571,11 +624,12 @@ void tst_IniAccess::failedWriteKeepsOldFile()
     QFile::remove(newPath);
     if (!enforced) {
         QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("permission bits are not enforced for this user (root)");
+        QSKIP("permission bits are not enforced for this user");
     }
 
     const bool written = apply(operation, path);
     const bool created = WriteIniKey(newPath, QStringLiteral("显卡"), QStringLiteral("价格"), QStringLiteral("1"));
+    unprivileged.reset();
 
     QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -5,10 +5,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "main_window.h"
+#include "clerk.h"
+#include "main_window_fixture.h"
 #include "message_box_catcher.h"
 #include "sheet_grid.h"
-#include "test_catalogue.h"
 
 // The clerk prices the sheet in the running grid: starts the edit of a cell, picks or types, ends it.
 class tst_Pricing : public QObject
@@ -44,12 +44,13 @@ private slots:
 private:
     void start();
     QComboBox *openModelList(int row);
-    void pick(const QString &entry);
-    void typeInto(int row, int column, const QString &text);
+    void pick(const QString &entry) { clerk::pickFromCellList(m_grid, entry); }
+    void typeInto(int row, int column, const QString &text) { clerk::typeIntoCell(m_grid, row, column, text); }
     QString label() const { return m_label->text(); }
 
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    TestCatalogue *m_catalogue = nullptr;
+    MainWindow *m_window = nullptr;
     SheetGrid *m_grid = nullptr;
     QLabel *m_label = nullptr;
 };
@@ -62,7 +63,8 @@ static constexpr int TotalRow = 9;
 
 void tst_Pricing::init()
 {
-    m_catalogue = std::make_unique<TestCatalogue>();
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_catalogue = &m_fixture->catalogue;
     m_catalogue->writeCategories(QStringLiteral("[CPU]\n必选=真\n[内存]\n必选=真\n[音箱]\n必选=假\n"));
     m_catalogue->write(QStringLiteral("CPU"),
                        QStringLiteral("[i5-13400F]\n价格=1099\n[]\n价格=1\n[R7 7800X3D]\n价格=2499.5\n"));
@@ -71,17 +73,15 @@ void tst_Pricing::init()
 
 void tst_Pricing::cleanup()
 {
-    m_window.reset();
-    m_catalogue.reset();
+    m_fixture.reset();
 }
 
 void tst_Pricing::start()
 {
-    m_window = std::make_unique<MainWindow>(m_catalogue->paths(), m_catalogue->directory());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_grid = m_window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
-    m_label = m_window->findChild<QLabel *>(QStringLiteral("totalAmountLabel"));
+    m_fixture->startShown();
+    m_window = m_fixture->window.get();
+    m_grid = m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"));
+    m_label = m_fixture->control<QLabel>(QStringLiteral("totalAmountLabel"));
     QVERIFY(m_grid && m_label);
 }
 
@@ -94,29 +94,6 @@ QComboBox *tst_Pricing::openModelList(int row)
     if (combo && !QTest::qWaitFor([combo] { return combo->view()->isVisible(); }))
         return nullptr;
     return combo;
-}
-
-void tst_Pricing::pick(const QString &entry)
-{
-    auto *combo = m_grid->viewport()->findChild<QComboBox *>();
-    QVERIFY(combo);
-    const int index = combo->findText(entry);
-    QVERIFY2(index >= 0, qPrintable(entry));
-    combo->view()->setCurrentIndex(combo->model()->index(index, 0));
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-    QTRY_VERIFY(!m_grid->viewport()->findChild<QComboBox *>());
-}
-
-void tst_Pricing::typeInto(int row, int column, const QString &text)
-{
-    m_grid->setCurrentCell(row, column);
-    QTest::keyClick(m_grid, Qt::Key_F2);
-    auto *edit = m_grid->viewport()->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_VERIFY(!m_grid->viewport()->findChild<QLineEdit *>());
 }
 
 void tst_Pricing::dropDownOffersNoneThenTheCatalogue_data()

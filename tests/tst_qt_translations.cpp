@@ -6,13 +6,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
+#include "message_box_catcher.h"
 #include "modal_window.h"
 #include "qt_translations.h"
 #include "sheet_grid.h"
@@ -23,18 +22,13 @@ namespace {
 template<typename Dialog, typename Read>
 void whileModalOpen(const std::function<void()> &open, Read read)
 {
-    QTimer watch;
-    watch.setInterval(10);
+    MessageBoxCatcher modals;
     bool seen = false;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || seen)
-            return;
+    modals.answer<Dialog>([&](Dialog *dialog) {
         seen = true;
         read(dialog);
         dialog->reject();
     });
-    watch.start();
     open();
     QVERIFY(seen);
 }

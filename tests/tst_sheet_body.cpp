@@ -3,9 +3,8 @@
 #include <QLabel>
 #include <QTest>
 
-#include "main_window.h"
+#include "main_window_fixture.h"
 #include "sheet_grid.h"
-#include "test_catalogue.h"
 #include "text_link.h"
 #include "value_text.h"
 #include "window_platform.h"
@@ -81,26 +80,28 @@ private slots:
 private:
     void start();
 
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    TestCatalogue *m_catalogue = nullptr;
+    MainWindow *m_window = nullptr;
     SheetGrid *m_grid = nullptr;
 };
 
 void tst_SheetBody::init()
 {
-    m_catalogue = std::make_unique<TestCatalogue>();
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_catalogue = &m_fixture->catalogue;
 }
 
 void tst_SheetBody::cleanup()
 {
-    m_window.reset();
-    m_catalogue.reset();
+    m_fixture.reset();
 }
 
 void tst_SheetBody::start()
 {
-    m_window = std::make_unique<MainWindow>(m_catalogue->paths(), m_catalogue->directory());
-    m_grid = m_window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
+    m_fixture->start();
+    m_window = m_fixture->window.get();
+    m_grid = m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"));
     QVERIFY(m_grid);
 }
 
@@ -260,7 +261,7 @@ void tst_SheetBody::rebuildLeavesNoCellLookingPicked()
     m_catalogue->writeCategories(QStringLiteral("[A]\n必选=真\n[B]\n"));
     start();
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     const QColor highlight = m_grid->palette().color(QPalette::Active, QPalette::Highlight);
     const auto highlighted = [&] {
         const QImage image = m_grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -320,7 +321,7 @@ void tst_SheetBody::rebuildDiscardsChoicesButKeepsHeader()
 void tst_SheetBody::outlineLeavesOutTheCornerPixels()
 {
     start();
-    const QImage picture = QImage::fromData(GetWindowBackgroundPicture(m_window.get()));
+    const QImage picture = QImage::fromData(GetWindowBackgroundPicture(m_window));
     QCOMPARE(picture.size(), QSize(758, 550));
     const QRegion outline = m_window->mask();
 

@@ -10,6 +10,8 @@
 
 #include "sheet_file.h"
 
+using namespace Qt::StringLiterals;
+
 using Mutation = std::function<void(QJsonObject &)>;
 Q_DECLARE_METATYPE(Mutation)
 Q_DECLARE_METATYPE(SheetContent)
@@ -131,27 +133,36 @@ void TestSheetFile::refusesBadFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<SheetFile::ReadFault>("fault");
+    // the place in the file and what is wrong there; for text that is no JSON at all, the parser's words
+    QTest::addColumn<QString>("reason");
     using enum SheetFile::ReadFault;
 
     const QByteArray valid = SheetFile::toJson(sampleSheet());
-    QTest::newRow("empty file") << QByteArray() << NotSheetFile;
-    QTest::newRow("truncated") << valid.left(valid.size() / 2) << Damaged;
-    QTest::newRow("not JSON") << QByteArray("客户名称：张三\n") << NotSheetFile;
-    QTest::newRow("invalid UTF-8") << QByteArray(valid).replace("\xe5\xbc\xa0", "\xe5\xbc") << Damaged;
-    QTest::newRow("JSON array") << QByteArray("[1, 2]") << NotSheetFile;
+    QTest::newRow("empty file") << QByteArray() << NotSheetFile << u"not JSON: illegal value"_s;
+    QTest::newRow("truncated") << valid.left(valid.size() / 2) << Damaged << u"not JSON: unterminated object"_s;
+    QTest::newRow("not JSON") << QByteArray("客户名称：张三\n") << NotSheetFile << u"not JSON: illegal value"_s;
+    QTest::newRow("invalid UTF-8") << QByteArray(valid).replace("\xe5\xbc\xa0", "\xe5\xbc") << Damaged
+                                    << u"not JSON: invalid UTF8 string"_s;
+    QTest::newRow("JSON array") << QByteArray("[1, 2]") << NotSheetFile << u"not a sheet file"_s;
     QTest::newRow("larger than the cap")
-        << QByteArray(valid).append(QByteArray(SheetFile::MaxFileSize - valid.size() + 1, ' ')) << TooLarge;
+        << QByteArray(valid).append(QByteArray(SheetFile::MaxFileSize - valid.size() + 1, ' ')) << TooLarge
+        << u"larger than %1 bytes"_s.arg(SheetFile::MaxFileSize);
 
-    const QList<std::pair<const char *, Mutation>> mutations{
-        { "another format", [](QJsonObject &o) { o[u"format"] = QStringLiteral("other"); } },
-        { "wrong version", [](QJsonObject &o) { o[u"version"] = 2; } },
-        { "version as text", [](QJsonObject &o) { o[u"version"] = QStringLiteral("1"); } },
-        { "missing rows", [](QJsonObject &o) { o.remove(u"rows"); } },
-        { "unknown key", [](QJsonObject &o) { o[u"extra"] = 1; } },
-        { "row count does not match the rows", [](QJsonObject &o) { o[u"rowCount"] = 7; } },
-        { "column count does not match the columns", [](QJsonObject &o) { o[u"columnCount"] = 4; } },
-        { "fractional count", [](QJsonObject &o) { o[u"rowCount"] = 5.5; } },
-        { "row too short",
+    struct Case {
+        const char *name;
+        QString reason;
+        Mutation mutation;
+    };
+    const QList<Case> mutations{
+        { "another format", u"not a sheet file"_s, [](QJsonObject &o) { o[u"format"] = QStringLiteral("other"); } },
+        { "wrong version", u"version: 2 is not a version this program reads"_s, [](QJsonObject &o) { o[u"version"] = 2; } },
+        { "version as text", u"version: not a number"_s, [](QJsonObject &o) { o[u"version"] = QStringLiteral("1"); } },
+        { "missing rows", u"missing \"rows\""_s, [](QJsonObject &o) { o.remove(u"rows"); } },
+        { "unknown key", u"unknown \"extra\""_s, [](QJsonObject &o) { o[u"extra"] = 1; } },
+        { "row count does not match the rows", u"rows: 6 entries where 7 are expected"_s, [](QJsonObject &o) { o[u"rowCount"] = 7; } },
+        { "column count does not match the columns", u"columns: 5 entries where 4 are expected"_s, [](QJsonObject &o) { o[u"columnCount"] = 4; } },
+        { "fractional count", u"rowCount: not a whole number from 0 to 10000"_s, [](QJsonObject &o) { o[u"rowCount"] = 5.5; } },
+        { "row too short", u"rows[1]: 4 entries where 5 are expected"_s,
           [](QJsonObject &o) {
               QJsonArray rows = o[u"rows"].toArray();
               QJsonArray cells = rows[1].toArray();
@@ -159,41 +170,41 @@ void TestSheetFile::refusesBadFiles_data()
               rows[1] = cells;
               o[u"rows"] = rows;
           } },
-        { "cell text a number", [](QJsonObject &o) { setCell(o, 3, 2, 999.5); } },
-        { "cell text too long",
+        { "cell text a number", u"rows[3][2]: not a text"_s, [](QJsonObject &o) { setCell(o, 3, 2, 999.5); } },
+        { "cell text too long", u"rows[3][1]: text too long"_s,
           [](QJsonObject &o) { setCell(o, 3, 1, QString(SheetFile::MaxCellTextLength + 1, u'x')); } },
-        { "fixed rows beyond the rows", [](QJsonObject &o) { o[u"fixedRowCount"] = 7; } },
-        { "unknown column kind", [](QJsonObject &o) { setEntry(o, QStringLiteral("columns"), 1, QStringLiteral("kind"), 3); } },
-        { "too many decimals",
+        { "fixed rows beyond the rows", u"fixedRowCount: not a whole number from 0 to 6"_s, [](QJsonObject &o) { o[u"fixedRowCount"] = 7; } },
+        { "unknown column kind", u"columns[1].kind: 3 is no column kind"_s, [](QJsonObject &o) { setEntry(o, QStringLiteral("columns"), 1, QStringLiteral("kind"), 3); } },
+        { "too many decimals", u"columns[2].decimals: not a whole number from -1 to 18"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("columns"), 2, QStringLiteral("decimals"), 19); } },
-        { "format outside the grid",
+        { "format outside the grid", u"cellFormats[0].row: not a whole number from 0 to 5"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("cellFormats"), 0, QStringLiteral("row"), 6); } },
-        { "two formats for one cell",
+        { "two formats for one cell", u"cellFormats[1]: a second format for cell (0, 1)"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("cellFormats"), 1, QStringLiteral("column"), 1); } },
-        { "colour without a digit",
+        { "colour without a digit", u"cellFormats[0].background: not null or a colour #RRGGBB"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("cellFormats"), 0, QStringLiteral("background"), QStringLiteral("#FFFFF")); } },
-        { "colour by name",
+        { "colour by name", u"cellFormats[0].background: not null or a colour #RRGGBB"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("cellFormats"), 0, QStringLiteral("background"), QStringLiteral("white")); } },
-        { "lock flag as number",
+        { "lock flag as number", u"cellFormats[0].locked: not true or false"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("cellFormats"), 0, QStringLiteral("locked"), 1); } },
-        { "merge beyond the last column",
+        { "merge beyond the last column", u"merges[0].lastColumn: not a whole number from 4 to 4"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("merges"), 0, QStringLiteral("lastColumn"), 5); } },
-        { "merge below the last row",
+        { "merge below the last row", u"merges[0].row: not a whole number from 0 to 5"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("merges"), 0, QStringLiteral("row"), 6); } },
-        { "merge of one cell",
+        { "merge of one cell", u"merges[0].lastColumn: not a whole number from 4 to 4"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("merges"), 0, QStringLiteral("lastColumn"), 3); } },
-        { "merge backwards",
+        { "merge backwards", u"merges[0].lastColumn: not a whole number from 5 to 4"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("merges"), 0, QStringLiteral("firstColumn"), 4); } },
-        { "overlapping merges",
+        { "overlapping merges", u"merges[2]: overlaps another merge at cell (2, 1)"_s,
           [](QJsonObject &o) { setEntry(o, QStringLiteral("merges"), 2, QStringLiteral("row"), 2); } },
-        { "formula column outside the grid",
+        { "formula column outside the grid", u"rowFormula.resultColumn: not a whole number from 0 to 4"_s,
           [](QJsonObject &o) { setMember(o, QStringLiteral("rowFormula"), QStringLiteral("resultColumn"), 5); } },
-        { "formula of another operation",
+        { "formula of another operation", u"rowFormula.operation: not a whole number from 3 to 3"_s,
           [](QJsonObject &o) { setMember(o, QStringLiteral("rowFormula"), QStringLiteral("operation"), 1); } },
-        { "sum without a row for its total",
+        { "sum without a row for its total", u"columnSum.lastRow: not a whole number from -1 to 4"_s,
           [](QJsonObject &o) { setMember(o, QStringLiteral("columnSum"), QStringLiteral("lastRow"), 5); } },
-        { "sum as a number", [](QJsonObject &o) { o[u"columnSum"] = 4; } },
-        { "more rows than allowed",
+        { "sum as a number", u"columnSum: not an object"_s, [](QJsonObject &o) { o[u"columnSum"] = 4; } },
+        { "more rows than allowed", u"rowCount: not a whole number from 0 to 10000"_s,
           [](QJsonObject &o) {
               QJsonArray rows = o[u"rows"].toArray();
               while (rows.size() <= SheetFile::MaxRows)
@@ -204,10 +215,10 @@ void TestSheetFile::refusesBadFiles_data()
     };
     // another format, or a version this program does not read, is no sheet file of this program
     const QList<const char *> foreign = { "another format", "wrong version" };
-    for (const auto &[name, mutation] : mutations) {
+    for (const auto &[name, reason, mutation] : mutations) {
         QJsonObject object = sampleJson();
         mutation(object);
-        QTest::newRow(name) << toBytes(object) << (foreign.contains(name) ? NotSheetFile : Damaged);
+        QTest::newRow(name) << toBytes(object) << (foreign.contains(name) ? NotSheetFile : Damaged) << reason;
     }
 }
 
@@ -215,11 +226,13 @@ void TestSheetFile::refusesBadFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(SheetFile::ReadFault, fault);
+    QFETCH(QString, reason);
     QString error;
     SheetFile::ReadFault found = SheetFile::ReadFault::CannotOpen;
     QVERIFY(!SheetFile::fromJson(bytes, error, &found));
-    QVERIFY(!error.isEmpty());
     QCOMPARE(found, fault);
+    // where the parser stopped moves with the sample's layout, so the byte it names is left out
+    QCOMPARE(error.section(u" at byte "_s, 0, 0), reason);
 }
 
 void TestSheetFile::readsFilesAndRefusesUnreadableOnes()

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -16,9 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -26,60 +23,16 @@
 #endif
 
 #include "category_file.h"
+#include "clerk.h"
 #include "item_file.h"
-#include "main_window.h"
-#include "program_paths.h"
+#include "main_window_fixture.h"
+#include "message_box_catcher.h"
 #include "sheet_file.h"
 #include "sheet_grid.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Answers the modal windows that the program shows, one after the other as they come up, the way the
-// clerk would; a message box that no answer waits for is noted and closed.
-class ModalClerk final : public QObject
-{
-public:
-    ModalClerk()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalClerk::look);
-        m_timer.start(10);
-    }
-
-    template <typename Window>
-    void answer(std::function<void(Window *)> action)
-    {
-        m_answers.append({ &Window::staticMetaObject, [action](QWidget *w) { action(static_cast<Window *>(w)); } });
-    }
-
-    bool allAnswered() const { return m_answers.isEmpty(); }
-    QStringList messages;
-
-private:
-    void look()
-    {
-        QWidget *window = QApplication::activeModalWidget();
-        if (!window || !window->isVisible() || window == m_answered)
-            return;
-        if (!m_answers.isEmpty() && window->metaObject()->inherits(m_answers.constFirst().type)) {
-            m_answered = window;
-            // run outside this timer, so that a window the answer opens is answered in its turn
-            QTimer::singleShot(0, window, [window, action = m_answers.takeFirst().action] { action(window); });
-        } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
-            messages.append(box->text());
-            box->accept();
-        }
-    }
-
-    struct Answer {
-        const QMetaObject *type;
-        std::function<void(QWidget *)> action;
-    };
-    QTimer m_timer;
-    QList<Answer> m_answers;
-    QPointer<QWidget> m_answered;
-};
 
 // Types the name into the file dialog and presses its Save or Open button.
 void confirmName(QFileDialog *dialog, const QString &name)
@@ -155,20 +108,19 @@ private:
     void load(const QString &name);
     QString totalText() const { return m_grid->GetCellText(m_grid->rowCount() - 1, 4); }
     QString labelText() const { return m_window->findChild<QLabel *>(QStringLiteral("totalAmountLabel"))->text(); }
+    QString filePath(const QString &name) const { return QDir(m_fixture->catalogue.directory()).filePath(name); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ProgramPaths> m_paths;
-    std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<ModalClerk> m_clerk;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    ProgramPaths *m_paths = nullptr;
+    MainWindow *m_window = nullptr;
+    std::unique_ptr<MessageBoxCatcher> m_modals;
     SheetGrid *m_grid = nullptr;
 };
 
 void TestSheetFilesWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_paths = std::make_unique<ProgramPaths>();
-    m_paths->FillProgramPaths(m_dir->path());
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_paths = &m_fixture->catalogue.paths();
     // pricing, the heart of these tests, reads the catalogue from disk
     if (!CategoryFile(*m_paths).WriteCategoryKind(QStringLiteral("CPU"), CategoryKind::Basic))
         QSKIP("this build cannot write catalogue files");
@@ -179,20 +131,17 @@ void TestSheetFilesWindow::init()
     QVERIFY(ItemFile(*m_paths, QStringLiteral("内存")).WriteItemPrice(QStringLiteral("金士顿 16G"), QStringLiteral("299.00")));
     QVERIFY(ItemFile(*m_paths, QStringLiteral("音箱")).WriteItemPrice(QStringLiteral("漫步者 R101"), QStringLiteral("120")));
 
-    m_window = std::make_unique<MainWindow>(*m_paths, m_dir->path());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_grid = m_window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
+    m_fixture->startShown();
+    m_window = m_fixture->window.get();
+    m_grid = m_fixture->control<SheetGrid>(QStringLiteral("sheetGrid"));
     QVERIFY(m_grid);
-    m_clerk = std::make_unique<ModalClerk>();
+    m_modals = std::make_unique<MessageBoxCatcher>();
 }
 
 void TestSheetFilesWindow::cleanup()
 {
-    m_clerk.reset();
-    m_window.reset();
-    m_paths.reset();
-    m_dir.reset();
+    m_modals.reset();
+    m_fixture.reset();
 }
 
 void TestSheetFilesWindow::writeCatalogue(const QStringList &basic, const QStringList &optional)
@@ -219,46 +168,28 @@ void TestSheetFilesWindow::pickModel(const QString &category, const QString &mod
 {
     const int row = rowOf(category);
     QVERIFY(row >= 0);
-    // one click opens the model cell's drop-down list
-    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
-    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QComboBox *combo = nullptr;
-    QTRY_VERIFY((combo = m_grid->viewport()->findChild<QComboBox *>()) && combo->view()->isVisible());
-    const int index = combo->findText(model);
-    QVERIFY2(index >= 0, qPrintable(model));
-    QAbstractItemView *list = combo->view();
-    const QRect entry = list->visualRect(list->model()->index(index, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
-    QTRY_VERIFY(!m_grid->viewport()->findChild<QComboBox *>());
+    clerk::pickInCell(m_grid, row, 1, model);
 }
 
 void TestSheetFilesWindow::typeQuantity(const QString &category, const QString &quantity)
 {
     const int row = rowOf(category);
     QVERIFY(row >= 0);
-    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 3));
-    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QLineEdit *edit = nullptr;
-    QTRY_VERIFY((edit = m_grid->viewport()->findChild<QLineEdit *>()));
-    edit->selectAll();
-    QTest::keyClicks(edit, quantity);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_VERIFY(!m_grid->viewport()->findChild<QLineEdit *>());
+    clerk::typeIntoCell(m_grid, row, 3, quantity);
 }
 
 void TestSheetFilesWindow::save(const QString &name)
 {
-    m_clerk->answer<QFileDialog>([name](QFileDialog *dialog) { confirmName(dialog, name); });
+    m_modals->answer<QFileDialog>([name](QFileDialog *dialog) { confirmName(dialog, name); });
     m_window->OnSaveSheetLinkMouseDown();
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
 }
 
 void TestSheetFilesWindow::load(const QString &name)
 {
-    m_clerk->answer<QFileDialog>([name](QFileDialog *dialog) { confirmName(dialog, name); });
+    m_modals->answer<QFileDialog>([name](QFileDialog *dialog) { confirmName(dialog, name); });
     m_window->OnLoadSheetLinkMouseDown();
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
 }
 
 void TestSheetFilesWindow::savedSheetLoadsBackAndPrices()
@@ -273,8 +204,8 @@ void TestSheetFilesWindow::savedSheetLoadsBackAndPrices()
     const SheetContent savedContent = m_grid->sheetContent();
 
     // a name typed without an extension gets ".pz"
-    save(m_dir->filePath(QStringLiteral("报价单")));
-    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("报价单.pz"))));
+    save(filePath(QStringLiteral("报价单")));
+    QVERIFY(QFile::exists(filePath(QStringLiteral("报价单.pz"))));
 
     // another day, another model, a fresh body: none of it survives the load
     m_grid->SetCellText(1, 3, 1, QStringLiteral("2026年12月14日"));
@@ -282,12 +213,12 @@ void TestSheetFilesWindow::savedSheetLoadsBackAndPrices()
     const QString labelBeforeLoad = labelText();
     m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->setText(QStringLiteral("另一家公司"));
 
-    load(m_dir->filePath(QStringLiteral("报价单.pz")));
+    load(filePath(QStringLiteral("报价单.pz")));
     QCOMPARE(cellTexts(m_grid), saved);
     QCOMPARE(m_grid->GetCellText(rowOf(QStringLiteral("CPU")), 4), QStringLiteral("999.50"));
     QCOMPARE(m_grid->displayText(rowOf(QStringLiteral("CPU")), 2), QStringLiteral("999.50"));
     QVERIFY(m_grid->sheetContent() == savedContent);
-    QVERIFY(m_clerk->messages.isEmpty());
+    QVERIFY(m_modals->texts().isEmpty());
     // the screen shows the loaded sheet at once: its total, and its header values in the boxes
     QVERIFY(labelBeforeLoad != labelText());
     QCOMPARE(labelText(), QStringLiteral("1239.50 元"));
@@ -344,7 +275,7 @@ void TestSheetFilesWindow::loadRecalculatesOrRefuses()
     file.rows[cpu][4] = QStringLiteral("1.00");
     file.rows.last()[4] = QStringLiteral("5.00");
     file.rows[0][1] = QStringLiteral("李四");
-    const QString fileName = m_dir->filePath(QStringLiteral("hand.pz"));
+    const QString fileName = filePath(QStringLiteral("hand.pz"));
     QString error;
     QVERIFY2(SheetFile::write(fileName, file, error), qPrintable(error));
     const SheetContent before = m_grid->sheetContent();
@@ -352,13 +283,13 @@ void TestSheetFilesWindow::loadRecalculatesOrRefuses()
 
     load(fileName);
     if (total.isEmpty()) {
-        QCOMPARE(m_clerk->messages.size(), 1);
-        QVERIFY(m_clerk->messages.constFirst().startsWith(QStringLiteral("配置文件读入失败：") + fileName));
+        QCOMPARE(m_modals->texts().size(), 1);
+        QVERIFY(m_modals->texts().constFirst().startsWith(QStringLiteral("配置文件读入失败：") + fileName));
         QVERIFY(m_grid->sheetContent() == before);
         QCOMPARE(labelText(), label);
         QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QString());
     } else {
-        QVERIFY(m_clerk->messages.isEmpty());
+        QVERIFY(m_modals->texts().isEmpty());
         QCOMPARE(totalText(), total);
         QCOMPARE(labelText(), total + u" 元"_s);
         QCOMPARE(m_grid->GetCellText(cpu, 2), price);
@@ -378,14 +309,14 @@ void TestSheetFilesWindow::loadedSheetOfAnotherSizeTotals()
 {
     QFETCH(QStringList, laterBasic);
     pickModel(QStringLiteral("CPU"), QStringLiteral("i7-12700"));
-    save(m_dir->filePath(QStringLiteral("sheet.pz")));
+    save(filePath(QStringLiteral("sheet.pz")));
     const int savedRows = m_grid->rowCount();
 
     writeCatalogue(laterBasic, {});
     m_window->RebuildSheetBody();
     QVERIFY(m_grid->rowCount() != savedRows);
 
-    load(m_dir->filePath(QStringLiteral("sheet.pz")));
+    load(filePath(QStringLiteral("sheet.pz")));
     QCOMPARE(m_grid->rowCount(), savedRows);
     QCOMPARE(totalText(), QStringLiteral("1899.00"));
 
@@ -412,45 +343,45 @@ void TestSheetFilesWindow::cancelledDialogChangesNothing()
     const QString label = labelText();
     const QString company = m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->text();
 
-    m_clerk->answer<QFileDialog>(cancel);
+    m_modals->answer<QFileDialog>(cancel);
     if (saving)
         m_window->OnSaveSheetLinkMouseDown();
     else
         m_window->OnLoadSheetLinkMouseDown();
 
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
     QVERIFY(m_grid->sheetContent() == before);
     QCOMPARE(labelText(), label);
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->text(), company);
-    QVERIFY(m_clerk->messages.isEmpty());
-    QCOMPARE(QDir(m_dir->path()).entryList({ QStringLiteral("*.pz") }, QDir::Files), QStringList());
+    QVERIFY(m_modals->texts().isEmpty());
+    QCOMPARE(QDir(m_fixture->catalogue.directory()).entryList({ QStringLiteral("*.pz") }, QDir::Files), QStringList());
 }
 
 void TestSheetFilesWindow::saveAsksBeforeReplacing()
 {
-    const QString fileName = m_dir->filePath(QStringLiteral("sheet.pz"));
+    const QString fileName = filePath(QStringLiteral("sheet.pz"));
     save(fileName);
     const QByteArray first = fileBytes(fileName);
     pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
 
     // the clerk says no: the dialog stays, he cancels it, the file is as it was
-    m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
-    m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
-    m_clerk->answer<QFileDialog>(cancel);
+    m_modals->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
+    m_modals->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
+    m_modals->answer<QFileDialog>(cancel);
     m_window->OnSaveSheetLinkMouseDown();
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
     QCOMPARE(fileBytes(fileName), first);
 
     // the clerk says yes: the file holds the sheet as it is now
-    m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
-    m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    m_modals->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
+    m_modals->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
     m_window->OnSaveSheetLinkMouseDown();
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
     QString error;
     const std::optional<SheetContent> saved = SheetFile::read(fileName, error);
     QVERIFY2(saved, qPrintable(error));
     QVERIFY(*saved == m_grid->sheetContent());
-    QVERIFY(m_clerk->messages.isEmpty());
+    QVERIFY(m_modals->texts().isEmpty());
 }
 
 void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
@@ -482,7 +413,7 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const QString fileName = m_dir->filePath(QStringLiteral("bad.pz"));
+    const QString fileName = filePath(QStringLiteral("bad.pz"));
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -495,7 +426,7 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
     const QString label = labelText();
 
     load(fileName);
-    QCOMPARE(m_clerk->messages, QStringList{ QStringLiteral("配置文件读入失败：") + fileName + u'\n' + reason });
+    QCOMPARE(m_modals->texts(), QStringList{ QStringLiteral("配置文件读入失败：") + fileName + u'\n' + reason });
     QVERIFY(m_grid->sheetContent() == before);
     QCOMPARE(labelText(), label);
     // the sheet still prices
@@ -522,7 +453,7 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     QFETCH(QString, target);
     QFETCH(bool, sheetTooLarge);
     QFETCH(bool, diskFull);
-    const QString oldFile = m_dir->filePath(QStringLiteral("old.pz"));
+    const QString oldFile = filePath(QStringLiteral("old.pz"));
     save(oldFile);
     const QByteArray old = fileBytes(oldFile);
     QVERIFY(!old.isEmpty());
@@ -530,10 +461,10 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
     if (sheetTooLarge)
         m_grid->SetCellText(0, 1, 1, QString(SheetFile::MaxCellTextLength + 1, u'张'));
-    const QString fileName = m_dir->filePath(target);
-    m_clerk->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
+    const QString fileName = filePath(target);
+    m_modals->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
     if (QFile::exists(fileName))
-        m_clerk->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        m_modals->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
 #ifdef Q_OS_UNIX
     // a file-size limit fails the write the way a full disk does, for root too
     struct rlimit unlimited {};
@@ -549,16 +480,16 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     std::signal(SIGXFSZ, oldHandler);
 #endif
 
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
     // the file's name, then the reason on a line of its own
-    QCOMPARE(m_clerk->messages.size(), 1);
-    const QStringList lines = m_clerk->messages.first().split(u'\n');
+    QCOMPARE(m_modals->texts().size(), 1);
+    const QStringList lines = m_modals->texts().first().split(u'\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], QStringLiteral("配置文件保存失败：") + fileName);
     QVERIFY(!lines[1].isEmpty());
     QCOMPARE(fileBytes(oldFile), old);
     // nothing else was left behind, no directory and no temporary file
-    QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList entries = QDir(m_fixture->catalogue.directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     entries.removeIf([](const QString &entry) { return entry.endsWith(QStringLiteral(".ini")); });
     QCOMPARE(entries, QStringList{ QStringLiteral("old.pz") });
 }
@@ -578,9 +509,9 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
     pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
     m_window->findChild<QLineEdit *>(QStringLiteral("companyEdit"))->setText(company);
 
-    const QString pdf = m_dir->filePath(QStringLiteral("printout.pdf"));
+    const QString pdf = filePath(QStringLiteral("printout.pdf"));
     QPageLayout layout;
-    m_clerk->answer<QPrintPreviewDialog>([pdf, &layout](QPrintPreviewDialog *preview) {
+    m_modals->answer<QPrintPreviewDialog>([pdf, &layout](QPrintPreviewDialog *preview) {
         QPrinter *printer = preview->printer();
         layout = printer->pageLayout();
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -589,7 +520,7 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
         preview->accept();
     });
     m_window->OnPrintSheetLinkMouseDown();
-    QVERIFY(m_clerk->allAnswered());
+    QVERIFY(m_modals->allAnswered());
     QCOMPARE(layout.orientation(), QPageLayout::Portrait);
     QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
 

@@ -24,6 +24,7 @@
 
 #include "about_window.h"
 #include "main_window_fixture.h"
+#include "message_box_catcher.h"
 #include "modal_window.h"
 #include "picture_button.h"
 #include "sheet_grid.h"
@@ -140,14 +141,13 @@ template<typename Action>
 void TestTrayWindowState::whileAboutWindowOpen(Action action)
 {
     bool acted = false;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget())) {
-            action(about);
-            acted = true;
-            // a failed check must not leave the test waiting on an open window
-            if (about->isVisible())
-                about->OnAboutWindowCloseButtonClicked();
-        }
+    MessageBoxCatcher modals;
+    modals.answer<AboutWindow>([&](AboutWindow *about) {
+        action(about);
+        acted = true;
+        // a failed check must not leave the test waiting on an open window
+        if (about->isVisible())
+            about->OnAboutWindowCloseButtonClicked();
     });
     m_fixture->control<QAction>(QStringLiteral("aboutMenuItem"))->trigger();
     QVERIFY(acted);
@@ -296,10 +296,8 @@ void TestTrayWindowState::menuDuringAModalWindowOffersOnlyExit()
 
     // what the menu offered while the modal window was open
     std::optional<std::array<bool, 3>> shownAboutExit;
-    QTimer::singleShot(0, this, [&] {
-        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal)
-            return;
+    MessageBoxCatcher modals;
+    modals.answer<QDialog>([&](QDialog *modal) {
         activateTrayIcon(QSystemTrayIcon::Context);
         shownAboutExit = { menu->isVisible(), about->isEnabled(), exit->isEnabled() };
         menu->close();
