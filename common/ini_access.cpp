@@ -448,13 +448,13 @@ int RemoveLeftoverIniFiles(const QString &directory)
 
 QStringList ListIniSections(const QString &filePath)
 {
-    const auto contents = ReadIniContents(filePath, parseContents);
+    const auto contents = ReadIniContents(filePath, MaxIniFileSize, parseContents);
     return contents ? contents->sections : QStringList();
 }
 
 QString ReadIniKey(const QString &filePath, const QString &section, const QString &key, const QString &defaultValue)
 {
-    const auto contents = ReadIniContents(filePath, parseContents);
+    const auto contents = ReadIniContents(filePath, MaxIniFileSize, parseContents);
     if (!contents)
         return defaultValue;
     const qsizetype index = contents->sectionIndex.value(section, -1);
@@ -466,7 +466,7 @@ QList<std::pair<QString, QString>> ReadIniKeyOfSections(const QString &filePath,
                                                         const QString &defaultValue)
 {
     QList<std::pair<QString, QString>> sections;
-    const auto contents = ReadIniContents(filePath, parseContents);
+    const auto contents = ReadIniContents(filePath, MaxIniFileSize, parseContents);
     if (!contents)
         return sections;
     sections.reserve(contents->sections.size());

@@ -7,7 +7,6 @@
 #include <QMutexLocker>
 
 #include "file_access.h"
-#include "ini_access.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -85,7 +84,7 @@ QHash<QString, CacheEntry> cache;
 
 } // namespace
 
-std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, IniParser parse)
+std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, qint64 maxSize, IniParser parse)
 {
 #ifdef Q_OS_UNIX
     QMutexLocker locker(&cacheMutex);
@@ -99,7 +98,7 @@ std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, IniP
 #endif
     // only a regular file within the size limit is read; anything else reads as missing
     QByteArray bytes;
-    if (ReadRegularFile(filePath, MaxIniFileSize, bytes) != FileRead::Read) {
+    if (ReadRegularFile(filePath, maxSize, bytes) != FileRead::Read) {
 #ifdef Q_OS_UNIX
         cache.remove(filePath);
 #endif

@@ -21,11 +21,12 @@ struct IniContents
 
 using IniParser = IniContents (*)(const QByteArray &bytes);
 
-// The contents of the file as it is on disk at this moment; null when it is missing or cannot be read.
+// The contents of the file as it is on disk at this moment; null when it is missing, cannot be read, is no
+// regular file or is larger than maxSize.
 //
 // A file is parsed once and its contents are handed out again only while the file is provably the one
 // that was parsed: the same file (device and inode), the same size and the same modification and
 // status-change times to the nanosecond. A file changed so shortly before it was read that a later
 // change could leave all of these as they were (times are kept in clock ticks) is trusted only after
 // its bytes have been compared again.
-std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, IniParser parse);
+std::shared_ptr<const IniContents> ReadIniContents(const QString &filePath, qint64 maxSize, IniParser parse);
