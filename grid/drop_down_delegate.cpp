@@ -6,7 +6,7 @@
 #include <QStringListModel>
 #include <QTimer>
 
-#include "grid_edit_host.h"
+#include "grid_host.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-DropDownDelegate::DropDownDelegate(GridEditHost *grid, QObject *parent)
+DropDownDelegate::DropDownDelegate(GridHost *grid, QObject *parent)
     : SheetCellDelegate(parent), m_grid(grid), m_listStyle(new DropDownListStyle)
 {
     m_listStyle->setParent(this);

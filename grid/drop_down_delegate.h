@@ -2,7 +2,7 @@
 
 #include "sheet_cell_delegate.h"
 
-class GridEditHost;
+class GridHost;
 
 // Edits the cells of a drop-down column by picking an entry of the grid's one drop-down list, which
 // opens as the edit starts; picking an entry ends the edit.
@@ -11,7 +11,7 @@ class DropDownDelegate final : public SheetCellDelegate
     Q_OBJECT
 
 public:
-    DropDownDelegate(GridEditHost *grid, QObject *parent);
+    DropDownDelegate(GridHost *grid, QObject *parent);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -21,6 +21,6 @@ public:
                               const QModelIndex &index) const override;
 
 private:
-    GridEditHost *m_grid;
+    GridHost *m_grid;
     QStyle *m_listStyle;
 };

@@ -4,7 +4,7 @@
 #include <QValidator>
 
 #include "decimal.h"
-#include "grid_edit_host.h"
+#include "grid_host.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-NumberDelegate::NumberDelegate(GridEditHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
+NumberDelegate::NumberDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
 
 QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {

@@ -2,7 +2,7 @@
 
 #include "sheet_cell_delegate.h"
 
-class GridEditHost;
+class GridHost;
 
 // Shows the cells of a number column with their column's decimals (hashes where the figure does not fit,
 // the figure whole in the tooltip) and edits them in a line edit that takes only a non-negative decimal
@@ -13,7 +13,7 @@ class NumberDelegate final : public SheetCellDelegate
     Q_OBJECT
 
 public:
-    NumberDelegate(GridEditHost *grid, QObject *parent);
+    NumberDelegate(GridHost *grid, QObject *parent);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -27,5 +27,5 @@ protected:
     QString wholeText(const QModelIndex &index) const override;
 
 private:
-    GridEditHost *m_grid;
+    GridHost *m_grid;
 };

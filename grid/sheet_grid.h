@@ -19,17 +19,17 @@
 #include <QTableWidget>
 
 #include "decimal.h"
-#include "grid_edit_host.h"
+#include "grid_host.h"
 #include "sheet_file.h"
+#include "sheet_printer.h"
 #include "sheet_terms.h"
 
 class DropDownDelegate;
 class FrozenViews;
 class NumberDelegate;
 class TextDelegate;
-class QPrinter;
 
-class SheetGrid final : public QTableWidget, public GridEditHost
+class SheetGrid final : public QTableWidget, public GridHost
 {
     Q_OBJECT
     Q_PROPERTY(int fixedRowCount READ fixedRowCount WRITE setFixedRowCount)
@@ -65,7 +65,7 @@ public:
 
     // Columns.
     void SetColumnKind(int column, ColumnKind kind);
-    ColumnKind columnKind(int column) const;
+    ColumnKind columnKind(int column) const override;
     void SetColumnDecimals(int column, int places);
     int columnDecimals(int column) const override; // -1 where none were set
     void SetColumnWidth(int column, int width);
@@ -167,7 +167,7 @@ private:
     NumberDelegate *m_frozenNumberDelegate = nullptr;
     TextDelegate *m_frozenTextDelegate = nullptr;
 
-    // Sheet files and printing (sheet_grid_files.cpp, sheet_grid_print.cpp).
+    // Sheet files (sheet_grid_files.cpp) and printing.
 public:
     // The whole grid with its settings, as a sheet file holds it; setting it replaces everything the
     // grid holds. The content must be one that SheetFile accepts.
@@ -180,30 +180,16 @@ public:
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
     bool LoadFromFile(const QString &fileName, QString *error = nullptr, SheetFile::ReadFault *fault = nullptr);
 
-    // The title above the printed sheet, its font size in points.
-    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment);
-    void SetPrintSetting(PrintSetting setting, int value);
+    // The title above the printed sheet, its font size in points, and the print settings.
+    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment)
+    {
+        m_printer.setTitle(text, fontName, size, bold, alignment);
+    }
+    void SetPrintSetting(PrintSetting setting, int value) { m_printer.setSetting(setting, value); }
     // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did.
-    bool PrintGrid();
-    // Gives a printer the page layout of the print settings; PrintGrid does it before its preview.
-    void setUpPrinter(QPrinter &printer) const;
-    // Paints the title and the whole sheet, page after page, on a printer set up for it.
-    void printSheet(QPrinter *printer) const;
+    bool PrintGrid() { return m_printer.preview(this); }
+    const SheetPrinter &printer() const { return m_printer; }
 
 private:
-    struct PrintTitle {
-        QString text;
-        QString fontName;
-        int size = 22;
-        bool bold = true;
-        TitleAlignment alignment = TitleAlignment::Centred;
-    };
-    struct PrintSettings {
-        int orientation = 0;
-        int scale = 0;
-        int margin = 200;
-        int titleSpace = 30;
-    };
-    PrintTitle m_printTitle;
-    PrintSettings m_printSettings;
+    SheetPrinter m_printer{ *this, *this };
 };

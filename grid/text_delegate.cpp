@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "grid_edit_host.h"
+#include "grid_host.h"
 
-TextDelegate::TextDelegate(GridEditHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
+TextDelegate::TextDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
 
 QWidget *TextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {

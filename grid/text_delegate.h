@@ -2,7 +2,7 @@
 
 #include "sheet_cell_delegate.h"
 
-class GridEditHost;
+class GridHost;
 
 // Edits the cells of a text column in a line edit.
 class TextDelegate final : public SheetCellDelegate
@@ -10,7 +10,7 @@ class TextDelegate final : public SheetCellDelegate
     Q_OBJECT
 
 public:
-    TextDelegate(GridEditHost *grid, QObject *parent);
+    TextDelegate(GridHost *grid, QObject *parent);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -20,5 +20,5 @@ public:
                               const QModelIndex &index) const override;
 
 private:
-    GridEditHost *m_grid;
+    GridHost *m_grid;
 };

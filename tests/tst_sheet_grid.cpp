@@ -402,8 +402,8 @@ void tst_SheetGrid::printoutKeepsItsPlaces()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    grid.setUpPrinter(printer);
-    grid.printSheet(&printer);
+    grid.printer().setUpPrinter(printer);
+    grid.printer().print(&printer);
     QSizeF page;
     const QList<PrintedWord> words = printedWords(pdf, &page);
     QVERIFY(!words.isEmpty());

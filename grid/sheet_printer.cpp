@@ -1,4 +1,4 @@
-#include "sheet_grid.h"
+#include "sheet_printer.h"
 
 #include <algorithm>
 
@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTableView>
 
-#include "decimal.h"
+#include "grid_host.h"
 
 namespace {
 
@@ -76,26 +77,26 @@ void paintWholeText(QPainter &painter, const QRectF &cell, const QString &text, 
 
 // One row of the sheet in pixels of the sheet on screen, its top at y: merged cells as one, the
 // background colours and texts as the grid shows them.
-void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qreal> &columnLeft, qreal y)
+void paintRow(QPainter &painter, const QTableView &view, const GridHost &cells, int row, const QList<qreal> &columnLeft,
+              qreal y)
 {
-    const int columns = grid.columnCount();
+    const QAbstractItemModel &model = *view.model();
+    const int columns = model.columnCount();
     for (int column = 0; column < columns;) {
         // every merged range lies in one row, so a scan from the left meets it first at its first cell
-        const int end = std::min(column + std::max(grid.columnSpan(row, column), 1), columns);
-        const QRectF cell(columnLeft.at(column), y, columnLeft.at(end) - columnLeft.at(column), grid.rowHeight(row));
-        const QTableWidgetItem *it = grid.item(row, column);
-        const QVariant background = it ? it->data(Qt::BackgroundRole) : QVariant();
+        const int end = std::min(column + std::max(view.columnSpan(row, column), 1), columns);
+        const QRectF cell(columnLeft.at(column), y, columnLeft.at(end) - columnLeft.at(column), view.rowHeight(row));
+        const QVariant background = model.index(row, column).data(Qt::BackgroundRole);
         painter.fillRect(cell, background.isValid() ? background.value<QBrush>() : QBrush(Qt::white));
         painter.setPen(QPen(borderColour, BorderWidth));
         painter.drawRect(cell);
 
         // numbers stand on the right, as on screen
-        const bool isNumber = grid.columnKind(column) == ColumnKind::Number
-            && Decimal::parse(grid.GetCellText(row, column)).has_value();
+        const bool isNumber = cells.columnKind(column) == ColumnKind::Number && cells.shownNumber(row, column);
         // nothing is printed cut: on paper no tooltip can show the rest
         const QRectF textRect = cell.adjusted(CellPadding, 0, -CellPadding, 0);
         painter.setPen(Qt::black);
-        paintWholeText(painter, textRect, grid.displayText(row, column), isNumber ? Qt::AlignRight : Qt::AlignLeft,
+        paintWholeText(painter, textRect, cells.displayText(row, column), isNumber ? Qt::AlignRight : Qt::AlignLeft,
                        !isNumber);
         column = end;
     }
@@ -103,92 +104,97 @@ void paintRow(QPainter &painter, const SheetGrid &grid, int row, const QList<qre
 
 } // namespace
 
-void SheetGrid::SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment)
+SheetPrinter::SheetPrinter(const QTableView &view, const GridHost &cells) : m_view(view), m_cells(cells) { }
+
+void SheetPrinter::setTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment)
 {
-    m_printTitle = { text, fontName, size, bold, alignment };
+    m_title = { text, fontName, size, bold, alignment };
 }
 
-void SheetGrid::SetPrintSetting(PrintSetting setting, int value)
+void SheetPrinter::setSetting(PrintSetting setting, int value)
 {
     switch (setting) {
     case PrintSetting::Orientation:
-        m_printSettings.orientation = value;
+        m_settings.orientation = value;
         break;
     case PrintSetting::Scale:
-        m_printSettings.scale = value;
+        m_settings.scale = value;
         break;
     case PrintSetting::Margins:
-        m_printSettings.margin = value;
+        m_settings.margin = value;
         break;
     case PrintSetting::TitleSpace:
-        m_printSettings.titleSpace = value;
+        m_settings.titleSpace = value;
         break;
     }
 }
 
-bool SheetGrid::PrintGrid()
+bool SheetPrinter::preview(QWidget *parent) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &SheetGrid::printSheet);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter *p) { print(p); });
     return preview.exec() == QDialog::Accepted;
 }
 
-void SheetGrid::setUpPrinter(QPrinter &printer) const
+void SheetPrinter::setUpPrinter(QPrinter &printer) const
 {
     QPageLayout layout = printer.pageLayout();
-    layout.setOrientation(m_printSettings.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setOrientation(m_settings.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     layout.setUnits(QPageLayout::Millimeter);
-    const qreal margin = std::clamp(m_printSettings.margin, 0, MaxMarginTenths) / 10.0;
+    const qreal margin = std::clamp(m_settings.margin, 0, MaxMarginTenths) / 10.0;
     layout.setMargins(QMarginsF(margin, margin, margin, margin));
     printer.setPageLayout(layout);
 }
 
-void SheetGrid::printSheet(QPrinter *printer) const
+void SheetPrinter::print(QPrinter *printer) const
 {
     QPainter painter(printer);
     if (!painter.isActive())
         return;
     const QSizeF page = printer->pageLayout().paintRectPixels(printer->resolution()).size();
+    const int rowCount = m_view.model()->rowCount();
+    const int columnCount = m_view.model()->columnCount();
 
     // the sheet keeps its proportions on screen: columns, rows and font scale alike
     QList<qreal> columnLeft{ 0 };
-    for (int column = 0; column < columnCount(); ++column)
-        columnLeft.append(columnLeft.last() + columnWidth(column));
+    for (int column = 0; column < columnCount; ++column)
+        columnLeft.append(columnLeft.last() + m_view.columnWidth(column));
     const qreal sheetWidth = columnLeft.last();
-    const qreal scale = m_printSettings.scale <= 0
+    const qreal scale = m_settings.scale <= 0
         ? (sheetWidth > 0 ? page.width() / sheetWidth : 1)
-        : std::clamp(m_printSettings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer->resolution()
-            / logicalDpiX();
+        : std::clamp(m_settings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer->resolution()
+            / m_view.logicalDpiX();
     // a sheet narrower than the page stands in its middle, a wider one is cut at the right edge
     const qreal left = std::max((page.width() - sheetWidth * scale) / 2, 0.0);
     const qreal width = sheetWidth > 0 ? std::min(sheetWidth * scale, page.width()) : page.width();
 
     // the title, in points of the printed page, above the first page's rows and aligned over them
     qreal top = 0;
-    if (!m_printTitle.text.isEmpty()) {
-        QFont titleFont = withChineseFallback(QFont(m_printTitle.fontName));
-        titleFont.setPointSizeF(std::max(m_printTitle.size, 1));
-        titleFont.setBold(m_printTitle.bold);
+    if (!m_title.text.isEmpty()) {
+        QFont titleFont = withChineseFallback(QFont(m_title.fontName));
+        titleFont.setPointSizeF(std::max(m_title.size, 1));
+        titleFont.setBold(m_title.bold);
         painter.setFont(titleFont);
-        const int flags = int(titleAlignment(m_printTitle.alignment) | Qt::AlignTop | Qt::TextWordWrap);
-        const QRectF titleRect = painter.boundingRect(QRectF(left, 0, width, page.height()), flags, m_printTitle.text);
-        painter.drawText(QRectF(left, 0, width, titleRect.height()), flags, m_printTitle.text);
-        top = titleRect.height() + devicePixels(std::clamp(m_printSettings.titleSpace, 0, MaxMarginTenths), *printer);
+        const int flags = int(titleAlignment(m_title.alignment) | Qt::AlignTop | Qt::TextWordWrap);
+        const QRectF titleRect = painter.boundingRect(QRectF(left, 0, width, page.height()), flags, m_title.text);
+        painter.drawText(QRectF(left, 0, width, titleRect.height()), flags, m_title.text);
+        top = titleRect.height() + devicePixels(std::clamp(m_settings.titleSpace, 0, MaxMarginTenths), *printer);
     }
     if (sheetWidth <= 0)
         return;
 
-    QFont cellFont = withChineseFallback(font());
-    cellFont.setPixelSize(QFontInfo(font()).pixelSize());
+    QFont cellFont = withChineseFallback(m_view.font());
+    cellFont.setPixelSize(QFontInfo(m_view.font()).pixelSize());
 
-    for (int firstRow = 0; firstRow < rowCount();) {
+    for (int firstRow = 0; firstRow < rowCount;) {
         // as many rows as the page holds below the title, one at least
         int endRow = firstRow;
         qreal height = 0;
-        while (endRow < rowCount() && (endRow == firstRow || top + (height + rowHeight(endRow)) * scale <= page.height()))
-            height += rowHeight(endRow++);
+        while (endRow < rowCount
+               && (endRow == firstRow || top + (height + m_view.rowHeight(endRow)) * scale <= page.height()))
+            height += m_view.rowHeight(endRow++);
 
         painter.save();
         painter.translate(left, top);
@@ -196,14 +202,14 @@ void SheetGrid::printSheet(QPrinter *printer) const
         painter.setFont(cellFont);
         qreal y = 0;
         for (int row = firstRow; row < endRow; ++row) {
-            paintRow(painter, *this, row, columnLeft, y);
-            y += rowHeight(row);
+            paintRow(painter, m_view, m_cells, row, columnLeft, y);
+            y += m_view.rowHeight(row);
         }
         painter.restore();
 
         firstRow = endRow;
         top = 0;
-        if (firstRow < rowCount())
+        if (firstRow < rowCount)
             printer->newPage();
     }
 }
