@@ -8,12 +8,11 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
 #include "file_bytes.h"
+#include "full_disk.h"
 #include "ini_access.h"
 #include "sheet_file.h"
 #include "unwritable_directory.h"
@@ -159,16 +158,9 @@ void tst_FileAccess::failedWriteKeepsEverything()
         unwritable.reset();
     } else if (obstacle == Obstacle::FullDisk) {
 #ifdef Q_OS_UNIX
-        // a file-size limit fails the write the way a full disk does, for root too
-        struct rlimit unlimited {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = unlimited;
-        small.rlim_cur = 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const FullDisk full;
+        QVERIFY(full.isFull());
         written = write(writer, target, longText, reason);
-        setrlimit(RLIMIT_FSIZE, &unlimited);
-        std::signal(SIGXFSZ, oldHandler);
 #else
         QSKIP("needs a POSIX file-size limit");
 #endif

@@ -9,16 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 #ifdef Q_OS_LINUX
 #include <pwd.h>
 #include <unistd.h>
 #endif
 
 #include "file_bytes.h"
+#include "full_disk.h"
 #include "ini_access.h"
 
 using namespace FileBytes;
@@ -650,18 +647,14 @@ void tst_IniAccess::fullDiskKeepsOldFile()
         before += gb(QStringLiteral("[显卡%1]\r\n价格=%1\r\n").arg(i));
     putFile(before);
 
-    struct rlimit old {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QList<bool> written;
-    for (const Operation operation :
-         { Operation::ChangeKey, Operation::AddKey, Operation::AddSection, Operation::RemoveSection })
-        written.append(apply(operation, filePath()));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FullDisk full;
+        QVERIFY(full.isFull());
+        for (const Operation operation :
+             { Operation::ChangeKey, Operation::AddKey, Operation::AddSection, Operation::RemoveSection })
+            written.append(apply(operation, filePath()));
+    }
 
     QCOMPARE(written, QList<bool>(4, false));
     QCOMPARE(readBytes(filePath()), before);

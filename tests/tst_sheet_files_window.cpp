@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,13 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 #include "category_file.h"
 #include "clerk.h"
+#include "full_disk.h"
 #include "item_file.h"
 #include "main_window_fixture.h"
 #include "message_box_catcher.h"
@@ -465,20 +462,14 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     m_modals->answer<QFileDialog>([fileName](QFileDialog *dialog) { confirmName(dialog, fileName); });
     if (QFile::exists(fileName))
         m_modals->answer<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    {
 #ifdef Q_OS_UNIX
-    // a file-size limit fails the write the way a full disk does, for root too
-    struct rlimit unlimited {};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = unlimited;
-    small.rlim_cur = diskFull ? 1024 : unlimited.rlim_cur;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::optional<FullDisk> full;
+        if (diskFull)
+            QVERIFY(full.emplace().isFull());
 #endif
-    m_window->OnSaveSheetLinkMouseDown();
-#ifdef Q_OS_UNIX
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, oldHandler);
-#endif
+        m_window->OnSaveSheetLinkMouseDown();
+    }
 
     QVERIFY(m_modals->allAnswered());
     // the file's name, then the reason on a line of its own
