@@ -101,6 +101,27 @@ public:
     // Called by the grid's editors as an edit starts, before they are filled.
     void startEdit(const QModelIndex &index, QWidget *editor) override;
 
+    // Sheet files (sheet_grid_files.cpp): the whole grid with its settings, as a sheet file holds it;
+    // setting it replaces everything the grid holds. The content must be one that SheetFile accepts.
+    SheetContent sheetContent() const;
+    void setSheetContent(const SheetContent &content);
+
+    // False, with the reason in error (and for a load its kind in fault), when the file could not be
+    // written or read; a failed load leaves the grid as it was, a failed save leaves an earlier file of
+    // that name whole.
+    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr, SheetFile::ReadFault *fault = nullptr);
+
+    // Printing: the title above the printed sheet, its font size in points, and the print settings.
+    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment)
+    {
+        m_printer.setTitle(text, fontName, size, bold, alignment);
+    }
+    void SetPrintSetting(PrintSetting setting, int value) { m_printer.setSetting(setting, value); }
+    // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did.
+    bool PrintGrid() { return m_printer.preview(this); }
+    const SheetPrinter &printer() const { return m_printer; }
+
 signals:
     // A cell is about to be edited; it is the current cell while the signal runs.
     void beginEdit();
@@ -167,29 +188,5 @@ private:
     NumberDelegate *m_frozenNumberDelegate = nullptr;
     TextDelegate *m_frozenTextDelegate = nullptr;
 
-    // Sheet files (sheet_grid_files.cpp) and printing.
-public:
-    // The whole grid with its settings, as a sheet file holds it; setting it replaces everything the
-    // grid holds. The content must be one that SheetFile accepts.
-    SheetContent sheetContent() const;
-    void setSheetContent(const SheetContent &content);
-
-    // False, with the reason in error (and for a load its kind in fault), when the file could not be
-    // written or read; a failed load leaves the grid as it was, a failed save leaves an earlier file of
-    // that name whole.
-    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
-    bool LoadFromFile(const QString &fileName, QString *error = nullptr, SheetFile::ReadFault *fault = nullptr);
-
-    // The title above the printed sheet, its font size in points, and the print settings.
-    void SetPrintTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment)
-    {
-        m_printer.setTitle(text, fontName, size, bold, alignment);
-    }
-    void SetPrintSetting(PrintSetting setting, int value) { m_printer.setSetting(setting, value); }
-    // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did.
-    bool PrintGrid() { return m_printer.preview(this); }
-    const SheetPrinter &printer() const { return m_printer; }
-
-private:
     SheetPrinter m_printer{ *this, *this };
 };
