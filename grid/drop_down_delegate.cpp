@@ -28,7 +28,7 @@ public:
 } // namespace
 
 DropDownDelegate::DropDownDelegate(GridHost *grid, QObject *parent)
-    : SheetCellDelegate(parent), m_grid(grid), m_listStyle(new DropDownListStyle)
+    : SheetCellDelegate(grid, parent), m_listStyle(new DropDownListStyle)
 {
     m_listStyle->setParent(this);
 }
@@ -43,7 +43,7 @@ QWidget *DropDownDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     if (auto *list = qobject_cast<QListView *>(combo->view()))
         list->setUniformItemSizes(true);
     // the list is filled by the before-edit event, which runs here, before setEditorData
-    m_grid->startEdit(index, combo);
+    grid()->startEdit(index, combo);
     connect(combo, &QComboBox::activated, this, [this, combo] {
         emit const_cast<DropDownDelegate *>(this)->commitData(combo);
         emit const_cast<DropDownDelegate *>(this)->closeEditor(combo, QAbstractItemDelegate::NoHint);
@@ -61,7 +61,7 @@ void DropDownDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     const QSignalBlocker blocker(combo);
     // a model over the list itself: a list of thousands of models is no thousands of items to make (the
     // combo box deletes the model it had)
-    combo->setModel(new QStringListModel(m_grid->dropDownList(), combo));
+    combo->setModel(new QStringListModel(grid()->dropDownList(), combo));
     combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString(), Qt::MatchExactly));
 }
 
@@ -71,10 +71,4 @@ void DropDownDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     const auto *combo = static_cast<QComboBox *>(editor);
     if (combo->currentIndex() >= 0)
         model->setData(index, combo->currentText(), Qt::EditRole);
-}
-
-void DropDownDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                            const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
 }

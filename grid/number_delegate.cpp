@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-NumberDelegate::NumberDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
+NumberDelegate::NumberDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(grid, parent) { }
 
 QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
@@ -50,15 +50,15 @@ QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // a column shown without decimals takes whole numbers
-    edit->setValidator(new NumberValidator(std::max(m_grid->columnDecimals(index.column()), 0), edit));
-    m_grid->startEdit(index, edit);
+    edit->setValidator(new NumberValidator(std::max(grid()->columnDecimals(index.column()), 0), edit));
+    grid()->startEdit(index, edit);
     return edit;
 }
 
 void NumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     // the clerk edits the figure he sees
-    static_cast<QLineEdit *>(editor)->setText(m_grid->displayText(index.row(), index.column()));
+    static_cast<QLineEdit *>(editor)->setText(grid()->displayText(index.row(), index.column()));
 }
 
 void NumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -70,19 +70,13 @@ void NumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
         model->setData(index, text, Qt::EditRole);
 }
 
-void NumberDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                          const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
-}
-
 void NumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     SheetCellDelegate::initStyleOption(option, index);
-    const std::optional<Decimal> value = m_grid->shownNumber(index.row(), index.column());
+    const std::optional<Decimal> value = grid()->shownNumber(index.row(), index.column());
     if (!value)
         return;
-    option->text = value->toString(m_grid->columnDecimals(index.column()));
+    option->text = value->toString(grid()->columnDecimals(index.column()));
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     // a figure is never shown cut: one that does not fit is shown a little smaller, or else as
     // hashes, and whole in its tooltip
@@ -92,5 +86,5 @@ void NumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
 
 QString NumberDelegate::wholeText(const QModelIndex &index) const
 {
-    return m_grid->displayText(index.row(), index.column());
+    return grid()->displayText(index.row(), index.column());
 }

@@ -22,6 +22,12 @@ int textWidth(const QStyleOptionViewItem &option)
 
 } // namespace
 
+void SheetCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                             const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
 bool SheetCellDelegate::textFits(const QStyleOptionViewItem &option)
 {
     // the style cuts a text whose exact width reaches the edge: whole pixels leave one to spare

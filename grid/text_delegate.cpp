@@ -4,13 +4,13 @@
 
 #include "grid_host.h"
 
-TextDelegate::TextDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(parent), m_grid(grid) { }
+TextDelegate::TextDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(grid, parent) { }
 
 QWidget *TextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
-    m_grid->startEdit(index, edit);
+    grid()->startEdit(index, edit);
     return edit;
 }
 
@@ -22,10 +22,4 @@ void TextDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 void TextDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
-}
-
-void TextDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                        const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
 }
