@@ -28,47 +28,18 @@
 #include "tray_icon.h"
 #include "window_state.h"
 #include "x_input.h"
+#include "x_windows.h"
 
 namespace {
 
 constexpr int timeout = 10000;
 
-// The ids of the windows of another process that the display shows.
-QList<QString> shownWindowIds(qint64 pid)
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid) });
-    search.waitForFinished();
-    QList<QString> ids;
-    for (const QByteArray &id : search.readAllStandardOutput().split('\n')) {
-        if (!id.isEmpty())
-            ids << QString::fromLatin1(id);
-    }
-    return ids;
-}
-
-// A window's place on the screen.
-QRect windowGeometry(const QString &id)
-{
-    QProcess geometry;
-    geometry.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id });
-    geometry.waitForFinished();
-    QHash<QByteArray, int> values;
-    for (const QByteArray &line : geometry.readAllStandardOutput().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            values.insert(line.left(equals), line.mid(equals + 1).toInt());
-    }
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
-}
-
 // The windows of another process that the display shows, with their places on the screen.
 QList<QRect> shownWindows(qint64 pid)
 {
     QList<QRect> windows;
-    for (const QString &id : shownWindowIds(pid))
-        windows << windowGeometry(id);
+    for (const ShownWindow &window : shownWindowsOf(pid))
+        windows << window.geometry;
     return windows;
 }
 
@@ -76,14 +47,9 @@ QList<QRect> shownWindows(qint64 pid)
 // sizes, and no tooltip, which may come and go over the icon at any time.
 bool shownMenu(qint64 pid, const QList<QSize> &others)
 {
-    for (const QString &id : shownWindowIds(pid)) {
-        QProcess type;
-        type.start(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-        type.waitForFinished();
-        if (type.readAllStandardOutput().contains("_NET_WM_WINDOW_TYPE_TOOLTIP"))
-            continue;
-        const QSize size = windowGeometry(id).size();
-        if ((size.width() > 64 || size.height() > 64) && !others.contains(size))
+    for (const ShownWindow &window : shownWindowsOf(pid)) {
+        const QSize size = window.geometry.size();
+        if (!window.isTooltip && (size.width() > 64 || size.height() > 64) && !others.contains(size))
             return true;
     }
     return false;
@@ -173,8 +139,8 @@ private:
 
 void TestTrayDisplay::initTestCase()
 {
-    // the tray host may still be taking up its place
-    QTRY_VERIFY_WITH_TIMEOUT(IsSystemTrayAvailable(), timeout);
+    // the tray host may still be taking up its place: on a loaded machine that takes a while
+    QTRY_VERIFY_WITH_TIMEOUT(IsSystemTrayAvailable(), 60000);
     m_fixture = std::make_unique<MainWindowFixture>();
     m_fixture->startShown();
     m_window = m_fixture->window.get();
