@@ -91,14 +91,16 @@ void SheetGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
     if (!index.isValid())
         return;
     // a body cell must not end up under the fixed rows or columns: scroll until it lies below them
-    if (index.row() >= m_fixedRowCount && rowViewportPosition(index.row()) < frozenHeight()) {
+    const int fixedHeight = frozenHeight();
+    if (index.row() >= m_fixedRowCount && rowViewportPosition(index.row()) < fixedHeight) {
         int top = index.row();
-        for (int above = 0; top > 0 && above < frozenHeight(); above += rowHeight(--top)) { }
+        for (int above = 0; top > 0 && above < fixedHeight; above += rowHeight(--top)) { }
         verticalScrollBar()->setValue(std::max(0, top));
     }
-    if (index.column() >= m_fixedColumnCount && columnViewportPosition(index.column()) < frozenWidth()) {
+    const int fixedWidth = frozenWidth();
+    if (index.column() >= m_fixedColumnCount && columnViewportPosition(index.column()) < fixedWidth) {
         int left = index.column();
-        for (int before = 0; left > 0 && before < frozenWidth(); before += columnWidth(--left)) { }
+        for (int before = 0; left > 0 && before < fixedWidth; before += columnWidth(--left)) { }
         horizontalScrollBar()->setValue(std::max(0, left));
     }
 }
