@@ -1,0 +1,5 @@
+#include "reason_texts.h"
+
+namespace ReasonText {
+
+} // namespace ReasonText
