@@ -1,5 +1,51 @@
 #include "reason_texts.h"
 
+#include <cerrno>
+
 namespace ReasonText {
+
+QString NotARegularFile()
+{
+    return QStringLiteral("它不是普通文件（是文件夹、设备或其他）。");
+}
+
+QString FileTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("文件大于 %1 MB（%2 字节），本程序不读这么大的文件。").arg(maxBytes / (1024 * 1024)).arg(maxBytes);
+}
+
+QString LinkLeadsNowhere()
+{
+    return QStringLiteral("它是一个链接，但指向的文件不存在。");
+}
+
+QString NoReadPermission()
+{
+    return QStringLiteral("没有读取这个文件的权限。");
+}
+
+QString AnotherProgramIsWriting()
+{
+    return QStringLiteral("另一个程序正在写这个文件，请稍后再试。");
+}
+
+QString SystemError(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满，请腾出空间后再试。");
+    case EROFS:
+        return QStringLiteral("文件所在的磁盘是只读的，不能写入。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入的权限。");
+    case ENOENT:
+        return QStringLiteral("文件或所在的文件夹不存在。");
+    case EIO:
+        return QStringLiteral("磁盘读写出错。");
+    }
+    return QStringLiteral("系统错误（代码 %1）。").arg(errorNumber);
+}
 
 } // namespace ReasonText

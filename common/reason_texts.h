@@ -8,4 +8,17 @@
 
 namespace ReasonText {
 
+// Something stands at the path that is not a file: a directory, a device, a pipe or a socket.
+QString NotARegularFile();
+// The file is larger than the program reads.
+QString FileTooLarge(qint64 maxBytes);
+// A symbolic link that leads to no file, or round in a loop.
+QString LinkLeadsNowhere();
+// The file is there, but the user may not read it.
+QString NoReadPermission();
+// Another copy of the program holds the file's lock.
+QString AnotherProgramIsWriting();
+// What the system said, given by its error number (errno), in the clerk's words.
+QString SystemError(int errorNumber);
+
 } // namespace ReasonText
