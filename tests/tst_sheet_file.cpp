@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "reason_texts.h"
 #include "sheet_file.h"
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,8 @@ private slots:
     void roundTrip();
     void refusesBadFiles_data();
     void refusesBadFiles();
+    void refusesCalculationThatRewritesItsFigures_data();
+    void refusesCalculationThatRewritesItsFigures();
     void readsFilesAndRefusesUnreadableOnes();
     void failedWriteKeepsTheEarlierFile();
 };
@@ -233,6 +236,67 @@ void TestSheetFile::refusesBadFiles()
     QCOMPARE(found, fault);
     // where the parser stopped moves with the sample's layout, so the byte it names is left out
     QCOMPARE(error.section(u" at byte "_s, 0, 0), reason);
+}
+
+// The grid multiplies into the result column of every category row and writes the sum into the row below
+// its last row: a file whose formula or sum lands on what it reads, or on the fixed cells, would change
+// its prices at every recalculation.
+void TestSheetFile::refusesCalculationThatRewritesItsFigures_data()
+{
+    QTest::addColumn<SheetContent>("sheet");
+    QTest::addColumn<QString>("reason"); // empty: the file is taken
+
+    const auto formula = [](int left, int right, int result) {
+        SheetContent sheet = sampleSheet();
+        sheet.rowFormula = SheetRowFormula{ left, MultiplyOperation, right, result };
+        return sheet;
+    };
+    const auto sum = [](int column, int firstRow, int lastRow, bool withFormula = true) {
+        SheetContent sheet = sampleSheet();
+        sheet.columnSum = SheetColumnSum{ column, firstRow, lastRow };
+        if (!withFormula)
+            sheet.rowFormula.reset();
+        return sheet;
+    };
+    const QString intoFactor = ReasonText::SheetFormulaWritesIntoItsFactor();
+    const QString intoFixed = ReasonText::SheetCalculationWritesIntoFixedCells();
+    const QString outOfOrder = ReasonText::SheetSumRowsOutOfOrder();
+    const QString sumIntoFactor = ReasonText::SheetSumWritesIntoFormulaFactor();
+
+    // the sample: two fixed rows, one fixed column, price (2) times quantity (3) into 4, rows 2-4 summed
+    QTest::newRow("product into its price column") << formula(2, 3, 2) << intoFactor;
+    QTest::newRow("product into its quantity column") << formula(2, 3, 3) << intoFactor;
+    QTest::newRow("a column squared into itself") << formula(2, 2, 2) << intoFactor;
+    QTest::newRow("product into the category names") << formula(2, 3, 0) << intoFixed;
+    QTest::newRow("total on the first header row") << sum(4, 2, -1) << intoFixed;
+    QTest::newRow("total on the title row") << sum(4, 0, 0) << intoFixed;
+    QTest::newRow("total in the category names") << sum(0, 2, 4, false) << intoFixed;
+    QTest::newRow("rows backwards, total among them") << sum(4, 4, 2) << outOfOrder;
+    QTest::newRow("rows all fixed, total on the first body row") << sum(4, 0, 1) << outOfOrder;
+    QTest::newRow("total into the price column") << sum(2, 2, 4) << sumIntoFactor;
+    QTest::newRow("total into the quantity column") << sum(3, 2, 4) << sumIntoFactor;
+
+    QTest::newRow("rows from the header down, as the program sums") << sum(4, 0, 4) << QString();
+    QTest::newRow("one row summed") << sum(4, 3, 3) << QString();
+    QTest::newRow("sum of prices without a formula") << sum(2, 2, 4, false) << QString();
+    QTest::newRow("product of a column with itself") << formula(2, 2, 4) << QString();
+}
+
+void TestSheetFile::refusesCalculationThatRewritesItsFigures()
+{
+    QFETCH(SheetContent, sheet);
+    QFETCH(QString, reason);
+    QString error;
+    SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
+    const std::optional<SheetContent> read = SheetFile::fromJson(SheetFile::toJson(sheet), error, &fault);
+    if (reason.isEmpty()) {
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(*read, sheet);
+        return;
+    }
+    QVERIFY(!read);
+    QCOMPARE(fault, SheetFile::ReadFault::UnsoundCalculation);
+    QCOMPARE(error, reason);
 }
 
 void TestSheetFile::readsFilesAndRefusesUnreadableOnes()

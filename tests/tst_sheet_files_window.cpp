@@ -24,6 +24,7 @@
 #include "item_file.h"
 #include "main_window_fixture.h"
 #include "message_box_catcher.h"
+#include "reason_texts.h"
 #include "sheet_file.h"
 #include "sheet_grid.h"
 
@@ -404,6 +405,25 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
         << damaged;
     QTest::newRow("too large") << QByteArray(SheetFile::MaxFileSize + 1, ' ')
                                << QStringLiteral("文件太大，不是本程序保存的装机单。");
+
+    // well formed, but each recalculation would double the price or write the total over the title row
+    SheetContent priced;
+    priced.rows = { { QStringLiteral("配件名称"), QStringLiteral("单价（元）"), QStringLiteral("所需数量"), QStringLiteral("合计（元）") },
+                    { QStringLiteral("CPU"), QStringLiteral("200"), QStringLiteral("2"), QStringLiteral("400.00") },
+                    { QString(), QString(), QString(), QStringLiteral("400.00") } };
+    priced.columns = { {}, { ColumnKind::Number, 2 }, { ColumnKind::Number, -1 }, { ColumnKind::Number, 2 } };
+    priced.fixedRowCount = 1;
+    priced.fixedColumnCount = 1;
+    priced.rowFormula = SheetRowFormula{ 1, MultiplyOperation, 2, 3 };
+    priced.columnSum = SheetColumnSum{ 3, 1, 1 };
+    SheetContent selfFeeding = priced;
+    selfFeeding.rowFormula->resultColumn = 1;
+    QTest::newRow("formula writing into its price") << SheetFile::toJson(selfFeeding)
+                                                    << ReasonText::SheetFormulaWritesIntoItsFactor();
+    SheetContent totalOnTitle = priced;
+    totalOnTitle.columnSum->lastRow = -1;
+    QTest::newRow("total on the title row") << SheetFile::toJson(totalOnTitle)
+                                            << ReasonText::SheetCalculationWritesIntoFixedCells();
 }
 
 void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
