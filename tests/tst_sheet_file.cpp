@@ -327,7 +327,8 @@ void TestSheetFile::storedFilesLoad_data()
     quotation.fixedRowCount = 4;
     quotation.fixedColumnCount = 1;
     quotation.cellFormats = { { 0, 1, true, 0xFFFFFF },  { 0, 2, false, 0xECECEC }, { 0, 3, false, 0xFFFFFF },
-                              { 7, 1, true, 0x0000FF },  { 8, 1, true, std::nullopt }, { 9, 1, true, 0xECECEC } };
+                              { 4, 1, true, std::nullopt },
+                              { 7, 1, true, 0x0000FF },  { 9, 1, true, 0xECECEC } };
     quotation.merges = { { 0, 3, 4 }, { 1, 3, 4 }, { 4, 1, 4 }, { 7, 1, 4 }, { 9, 1, 3 } };
     quotation.rowFormula = SheetRowFormula{ 2, MultiplyOperation, 3, 4 };
     quotation.columnSum = SheetColumnSum{ 4, 2, 8 };

@@ -85,6 +85,7 @@ private slots:
     void savedSheetLoadsBackAndPrices();
     void loadRecalculatesOrRefuses_data();
     void loadRecalculatesOrRefuses();
+    void storedQuotationLoadsAndPrices();
     void loadedSheetOfAnotherSizeTotals_data();
     void loadedSheetOfAnotherSizeTotals();
     void cancelledDialogChangesNothing_data();
@@ -293,6 +294,30 @@ void TestSheetFilesWindow::loadRecalculatesOrRefuses()
         QCOMPARE(m_grid->GetCellText(cpu, 2), price);
         QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QStringLiteral("李四"));
     }
+}
+
+// A quotation saved long ago, kept in tests/sheets/: the sheet shows what it holds and prices on.
+void TestSheetFilesWindow::storedQuotationLoadsAndPrices()
+{
+    load(QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(QStringLiteral("quotation-v1.pz")));
+    QVERIFY(m_modals->texts().isEmpty());
+    QCOMPARE(m_grid->rowCount(), 10);
+    QCOMPARE(m_grid->GetCellText(6, 1), QStringLiteral("金士顿 16G \"马甲条\"\n双通道"));
+    QCOMPARE(m_grid->columnSpan(9, 1), 3);
+    QCOMPARE(m_grid->columnSpan(7, 1), 4);
+    QCOMPARE(m_grid->item(7, 1)->background().color(), QColor(0x00, 0x00, 0xFF));
+    QCOMPARE(m_grid->item(0, 2)->background().color(), QColor(0xEC, 0xEC, 0xEC));
+    QCOMPARE(m_grid->columnKind(1), ColumnKind::DropDownList);
+    QCOMPARE(m_grid->displayText(5, 2), QStringLiteral("999.50"));
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QStringLiteral("张三"));
+    QCOMPARE(labelText(), QStringLiteral("2298.00 元"));
+
+    // the formula and the sum work on the loaded rows
+    pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
+    typeQuantity(QStringLiteral("音箱"), QStringLiteral("3"));
+    QCOMPARE(m_grid->GetCellText(8, 4), QStringLiteral("360.00"));
+    QCOMPARE(totalText(), QStringLiteral("2658.00"));
+    QCOMPARE(labelText(), QStringLiteral("2658.00 元"));
 }
 
 void TestSheetFilesWindow::loadedSheetOfAnotherSizeTotals_data()
