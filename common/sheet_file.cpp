@@ -503,7 +503,9 @@ std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString 
     std::optional<SheetContent> content = parseContent(document.object(), in);
     if (!content) {
         error = in.error;
-        setFault(in.foreign ? ReadFault::NotSheetFile : in.unsound ? ReadFault::UnsoundCalculation : ReadFault::Damaged);
+        setFault(in.foreign   ? ReadFault::NotSheetFile
+                 : in.unsound ? ReadFault::UnsoundCalculation
+                              : ReadFault::Damaged);
     }
     return content;
 }

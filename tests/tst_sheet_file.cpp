@@ -346,7 +346,8 @@ void TestSheetFile::storedFilesLoad()
     QFETCH(QString, fileName);
     QFETCH(SheetContent, sheet);
     QString error;
-    const std::optional<SheetContent> read = SheetFile::read(QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(fileName), error);
+    const QString path = QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(fileName);
+    const std::optional<SheetContent> read = SheetFile::read(path, error);
     QVERIFY2(read, qPrintable(error));
     // part by part, so that a failure names the part
     QCOMPARE(read->rows, sheet.rows);
@@ -363,7 +364,8 @@ void TestSheetFile::storedFileOfAnUnknownVersionIsRefused()
 {
     QString error;
     SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
-    QVERIFY(!SheetFile::read(QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(u"version-2.pz"_s), error, &fault));
+    const QString path = QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(u"version-2.pz"_s);
+    QVERIFY(!SheetFile::read(path, error, &fault));
     QCOMPARE(fault, SheetFile::ReadFault::NotSheetFile);
 }
 

@@ -433,7 +433,8 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
 
     // well formed, but each recalculation would double the price or write the total over the title row
     SheetContent priced;
-    priced.rows = { { QStringLiteral("配件名称"), QStringLiteral("单价（元）"), QStringLiteral("所需数量"), QStringLiteral("合计（元）") },
+    priced.rows = { { QStringLiteral("配件名称"), QStringLiteral("单价（元）"), QStringLiteral("所需数量"),
+                      QStringLiteral("合计（元）") },
                     { QStringLiteral("CPU"), QStringLiteral("200"), QStringLiteral("2"), QStringLiteral("400.00") },
                     { QString(), QString(), QString(), QStringLiteral("400.00") } };
     priced.columns = { {}, { ColumnKind::Number, 2 }, { ColumnKind::Number, -1 }, { ColumnKind::Number, 2 } };
