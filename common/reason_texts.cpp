@@ -48,4 +48,24 @@ QString SystemError(int errorNumber)
     return QStringLiteral("系统错误（代码 %1）。").arg(errorNumber);
 }
 
+QString SheetFormulaWritesIntoItsFactor()
+{
+    return QStringLiteral("文件中的行公式把乘积写回它所相乘的列，每计算一次都会改写其中的单价或数量。");
+}
+
+QString SheetCalculationWritesIntoFixedCells()
+{
+    return QStringLiteral("文件中的行公式或合计会把结果写进表头或配件名称所在的固定行列。");
+}
+
+QString SheetSumRowsOutOfOrder()
+{
+    return QStringLiteral("文件中的合计所加的行不对（首行在末行之后，或只加表头的行），合计会写进不该写的行。");
+}
+
+QString SheetSumWritesIntoFormulaFactor()
+{
+    return QStringLiteral("文件中的合计把总数写进行公式相乘的列，总数会被当作单价或数量再乘一次。");
+}
+
 } // namespace ReasonText

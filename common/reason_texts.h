@@ -21,4 +21,17 @@ QString AnotherProgramIsWriting();
 // What the system said, given by its error number (errno), in the clerk's words.
 QString SystemError(int errorNumber);
 
+// A sheet file whose calculation would write over its own figures or over the sheet's fixed cells; each
+// recalculation would change the prices, so such a file is not loaded.
+// The row formula puts its product into one of the two columns it multiplies.
+QString SheetFormulaWritesIntoItsFactor();
+// The row formula or the column sum puts its result into the fixed rows or columns (the header, the
+// category names).
+QString SheetCalculationWritesIntoFixedCells();
+// The column sum's rows run backwards or lie all in the fixed rows, so its total lands where no total
+// belongs.
+QString SheetSumRowsOutOfOrder();
+// The column sum puts its total into a column the row formula multiplies.
+QString SheetSumWritesIntoFormulaFactor();
+
 } // namespace ReasonText

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include "file_access.h"
+#include "reason_texts.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ class Reader final
 public:
     QString error;
     bool foreign = false; // not a sheet file of this program, or not of a version it reads
+    bool unsound = false; // well formed, but its calculation would write over its own figures
 
     bool fail(const QString &where, const QString &what)
     {
@@ -173,6 +175,9 @@ public:
     bool readMerges(const QJsonValue &value);
     bool readRowFormula(const QJsonValue &value);
     bool readColumnSum(const QJsonValue &value);
+    // Whether the formula and the sum, as the grid recalculates them, write only where nothing they
+    // read or nothing fixed stands.
+    bool checkCalculation();
 
     SheetContent content;
 
@@ -364,12 +369,43 @@ bool SheetReader::readColumnSum(const QJsonValue &value)
     return true;
 }
 
+// A formula that writes into what it multiplies doubles a price at each recalculation, and a total
+// written into a header or a price changes what the next one reads: the prices would drift with every
+// edit, and a save would keep them.
+bool SheetReader::checkCalculation()
+{
+    const auto refuse = [this](const QString &reason) {
+        m_in.unsound = true;
+        return m_in.fail(QString(), reason);
+    };
+    const std::optional<SheetRowFormula> &formula = content.rowFormula;
+    const std::optional<SheetColumnSum> &sum = content.columnSum;
+    if (formula) {
+        if (formula->resultColumn == formula->leftColumn || formula->resultColumn == formula->rightColumn)
+            return refuse(ReasonText::SheetFormulaWritesIntoItsFactor());
+        if (formula->resultColumn < content.fixedColumnCount)
+            return refuse(ReasonText::SheetCalculationWritesIntoFixedCells());
+    }
+    if (sum) {
+        const int totalRow = sum->lastRow + 1;
+        if (totalRow < content.fixedRowCount || sum->column < content.fixedColumnCount)
+            return refuse(ReasonText::SheetCalculationWritesIntoFixedCells());
+        // the rows summed start below the fixed rows, whatever firstRow says
+        if (sum->lastRow < sum->firstRow || sum->lastRow < content.fixedRowCount)
+            return refuse(ReasonText::SheetSumRowsOutOfOrder());
+        if (formula && (sum->column == formula->leftColumn || sum->column == formula->rightColumn))
+            return refuse(ReasonText::SheetSumWritesIntoFormulaFactor());
+    }
+    return true;
+}
+
 std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
 {
     SheetReader sheet(in);
     if (!sheet.readFrame(root) || !sheet.readColumns(root.value(key::columns)) || !sheet.readRows(root.value(key::rows))
         || !sheet.readCellFormats(root.value(key::cellFormats)) || !sheet.readMerges(root.value(key::merges))
-        || !sheet.readRowFormula(root.value(key::rowFormula)) || !sheet.readColumnSum(root.value(key::columnSum)))
+        || !sheet.readRowFormula(root.value(key::rowFormula)) || !sheet.readColumnSum(root.value(key::columnSum))
+        || !sheet.checkCalculation())
         return std::nullopt;
     return std::move(sheet.content);
 }
@@ -467,7 +503,9 @@ std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString 
     std::optional<SheetContent> content = parseContent(document.object(), in);
     if (!content) {
         error = in.error;
-        setFault(in.foreign ? ReadFault::NotSheetFile : ReadFault::Damaged);
+        setFault(in.foreign   ? ReadFault::NotSheetFile
+                 : in.unsound ? ReadFault::UnsoundCalculation
+                              : ReadFault::Damaged);
     }
     return content;
 }

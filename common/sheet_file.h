@@ -100,6 +100,9 @@ public:
         TooLarge,     // beyond MaxFileSize
         NotSheetFile, // not this program's sheet format, or a version of it that this program does not read
         Damaged,      // this program's format, but cut off or not well formed
+        // well formed, but its formula or sum would write over the figures it reads or over the fixed
+        // cells; the error is the clerk's reason
+        UnsoundCalculation,
     };
 
     static QByteArray toJson(const SheetContent &content);

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString readFaultText(SheetFile::ReadFault fault)
+QString readFaultText(SheetFile::ReadFault fault, const QString &reason)
 {
     switch (fault) {
     case SheetFile::ReadFault::CannotOpen:
@@ -24,6 +24,8 @@ QString readFaultText(SheetFile::ReadFault fault)
         return QStringLiteral("这不是本程序保存的装机单文件，或是新版程序保存的。");
     case SheetFile::ReadFault::Damaged:
         return QStringLiteral("文件已损坏：内容不完整或有误。");
+    case SheetFile::ReadFault::UnsoundCalculation:
+        return reason;
     }
     return {};
 }
@@ -53,8 +55,9 @@ void MainWindow::OnLoadSheetLinkMouseDown()
     // a file that fails to load leaves the sheet as it was; the clerk must know it is not the file's
     // sheet, and why
     SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
-    if (!grid->LoadFromFile(fileName, nullptr, &fault)) {
-        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName + u'\n' + readFaultText(fault));
+    QString reason;
+    if (!grid->LoadFromFile(fileName, &reason, &fault)) {
+        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName + u'\n' + readFaultText(fault, reason));
         return;
     }
     // the totals follow from the loaded figures, whatever the file says; figures that cannot be

@@ -11,6 +11,8 @@ private slots:
     void parse();
     void sumAndProduct_data();
     void sumAndProduct();
+    void productsNearTheLimit_data();
+    void productsNearTheLimit();
     void manyLinesStayExact();
     void amountAndWhatFits_data();
     void amountAndWhatFits();
@@ -79,6 +81,62 @@ void tst_Decimal::sumAndProduct()
     const Decimal y = *Decimal::parse(b);
     QCOMPARE(x.plus(y)->toString(2), sum);
     QCOMPARE(x.times(y)->toString(2), product);
+}
+
+namespace {
+
+// A number, or a product of numbers written "x*y", to reach values beyond what one text can hold.
+std::optional<Decimal> valueOf(const QString &text)
+{
+    std::optional<Decimal> value = Decimal::parse(u"1");
+    for (const QString &factorText : text.split(u'*')) {
+        const std::optional<Decimal> factor = Decimal::parse(factorText);
+        value = value && factor ? value->times(*factor) : std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+// The products are 128-bit wide: near that limit a product is exact or nothing, never a wrapped figure.
+// The expected figures are worked out with arbitrary-precision integers.
+void tst_Decimal::productsNearTheLimit_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("product"); // with every decimal; empty: refused
+
+    // 922337203685477581 * 20 = 2^64 + 4
+    QTest::newRow("middle words carry into the high word") << "9223372036854775.81" << "20" << "184467440737095516.20";
+    QTest::newRow("a high word times a low word")
+        << "999999999999999999*999999999999999999" << "100" << "99999999999999999800000000000000000100";
+    QTest::newRow("the lowest value there is") << "-576460752303423488*576460752303423488" << "512"
+                                               << "-170141183460469231731687303715884105728";
+    QTest::newRow("its magnitude above zero") << "576460752303423488*576460752303423488" << "512" << "";
+    QTest::newRow("just past the limit") << "999999999999999999*999999999999999999" << "200" << "";
+    QTest::newRow("a high word times a low word past 64 bits")
+        << "999999999999999999*999999999999999999" << "341" << "";
+    // the high word times the other factor falls short of 2^64 by less than the carry out of the low
+    // word's product: only their sum passes 2^64
+    QTest::newRow("high word and carry together past 64 bits")
+        << "997895504166974968*341" << "999999999999999999" << "";
+    // 2^64 squared: each high word is 1, each low word 0
+    QTest::newRow("two high words") << "4294967296*4294967296" << "4294967296*4294967296" << "";
+}
+
+void tst_Decimal::productsNearTheLimit()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, product);
+    const std::optional<Decimal> x = valueOf(a);
+    const std::optional<Decimal> y = valueOf(b);
+    QVERIFY(x && y);
+    const std::optional<Decimal> result = x->times(*y);
+    QCOMPARE(result ? result->toString() : QString(), product);
+    // the other way round alike
+    const std::optional<Decimal> swapped = y->times(*x);
+    QCOMPARE(swapped ? swapped->toString() : QString(), product);
 }
 
 void tst_Decimal::manyLinesStayExact()

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "reason_texts.h"
 #include "sheet_file.h"
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,11 @@ private slots:
     void roundTrip();
     void refusesBadFiles_data();
     void refusesBadFiles();
+    void refusesCalculationThatRewritesItsFigures_data();
+    void refusesCalculationThatRewritesItsFigures();
+    void storedFilesLoad_data();
+    void storedFilesLoad();
+    void storedFileOfAnUnknownVersionIsRefused();
     void readsFilesAndRefusesUnreadableOnes();
     void failedWriteKeepsTheEarlierFile();
 };
@@ -233,6 +239,134 @@ void TestSheetFile::refusesBadFiles()
     QCOMPARE(found, fault);
     // where the parser stopped moves with the sample's layout, so the byte it names is left out
     QCOMPARE(error.section(u" at byte "_s, 0, 0), reason);
+}
+
+// The grid multiplies into the result column of every category row and writes the sum into the row below
+// its last row: a file whose formula or sum lands on what it reads, or on the fixed cells, would change
+// its prices at every recalculation.
+void TestSheetFile::refusesCalculationThatRewritesItsFigures_data()
+{
+    QTest::addColumn<SheetContent>("sheet");
+    QTest::addColumn<QString>("reason"); // empty: the file is taken
+
+    const auto formula = [](int left, int right, int result) {
+        SheetContent sheet = sampleSheet();
+        sheet.rowFormula = SheetRowFormula{ left, MultiplyOperation, right, result };
+        return sheet;
+    };
+    const auto sum = [](int column, int firstRow, int lastRow, bool withFormula = true) {
+        SheetContent sheet = sampleSheet();
+        sheet.columnSum = SheetColumnSum{ column, firstRow, lastRow };
+        if (!withFormula)
+            sheet.rowFormula.reset();
+        return sheet;
+    };
+    const QString intoFactor = ReasonText::SheetFormulaWritesIntoItsFactor();
+    const QString intoFixed = ReasonText::SheetCalculationWritesIntoFixedCells();
+    const QString outOfOrder = ReasonText::SheetSumRowsOutOfOrder();
+    const QString sumIntoFactor = ReasonText::SheetSumWritesIntoFormulaFactor();
+
+    // the sample: two fixed rows, one fixed column, price (2) times quantity (3) into 4, rows 2-4 summed
+    QTest::newRow("product into its price column") << formula(2, 3, 2) << intoFactor;
+    QTest::newRow("product into its quantity column") << formula(2, 3, 3) << intoFactor;
+    QTest::newRow("a column squared into itself") << formula(2, 2, 2) << intoFactor;
+    QTest::newRow("product into the category names") << formula(2, 3, 0) << intoFixed;
+    QTest::newRow("total on the first header row") << sum(4, 2, -1) << intoFixed;
+    QTest::newRow("total on the title row") << sum(4, 0, 0) << intoFixed;
+    QTest::newRow("total in the category names") << sum(0, 2, 4, false) << intoFixed;
+    QTest::newRow("rows backwards, total among them") << sum(4, 4, 2) << outOfOrder;
+    QTest::newRow("rows all fixed, total on the first body row") << sum(4, 0, 1) << outOfOrder;
+    QTest::newRow("total into the price column") << sum(2, 2, 4) << sumIntoFactor;
+    QTest::newRow("total into the quantity column") << sum(3, 2, 4) << sumIntoFactor;
+
+    QTest::newRow("rows from the header down, as the program sums") << sum(4, 0, 4) << QString();
+    QTest::newRow("one row summed") << sum(4, 3, 3) << QString();
+    QTest::newRow("sum of prices without a formula") << sum(2, 2, 4, false) << QString();
+    QTest::newRow("product of a column with itself") << formula(2, 2, 4) << QString();
+}
+
+void TestSheetFile::refusesCalculationThatRewritesItsFigures()
+{
+    QFETCH(SheetContent, sheet);
+    QFETCH(QString, reason);
+    QString error;
+    SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
+    const std::optional<SheetContent> read = SheetFile::fromJson(SheetFile::toJson(sheet), error, &fault);
+    if (reason.isEmpty()) {
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(*read, sheet);
+        return;
+    }
+    QVERIFY(!read);
+    QCOMPARE(fault, SheetFile::ReadFault::UnsoundCalculation);
+    QCOMPARE(error, reason);
+}
+
+// Files written by hand in the documented layout, as earlier saves of the program left them: whatever the
+// writer and the reader come to say, these must still load to what they hold.
+void TestSheetFile::storedFilesLoad_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<SheetContent>("sheet");
+
+    SheetContent quotation;
+    quotation.rows = {
+        { u"客户名称："_s, u"张三"_s, u"大体地址："_s, u"深圳市华强北路 🏬"_s, QString() },
+        { u"客户电话："_s, u"13800138000"_s, u"开单日期："_s, u"2026年12月14日"_s, QString() },
+        { u"开单人员："_s, u"李四"_s, u"所属单位："_s, u"澄岭电脑科技"_s, QString() },
+        { u"配件名称"_s, u"产品规格型号"_s, u"单价（元）"_s, u"所需数量"_s, u"合计（元）"_s },
+        { QString(), u"装机基本配件"_s, QString(), QString(), QString() },
+        { u"CPU"_s, u"i5-12400"_s, u"999.5"_s, u"2"_s, u"1999.00"_s },
+        { u"内存"_s, u"金士顿 16G \"马甲条\"\n双通道"_s, u"299"_s, u"1"_s, u"299.00"_s },
+        { QString(), u"用户可选配件"_s, QString(), QString(), QString() },
+        { u"音箱"_s, u"无"_s, QString(), u"1"_s, QString() },
+        { QString(), u"装机费用总计（单位：元）"_s, QString(), QString(), u"2298.00"_s },
+    };
+    quotation.columns = { { ColumnKind::Text, -1 }, { ColumnKind::DropDownList, -1 }, { ColumnKind::Number, 2 },
+                          { ColumnKind::Number, -1 }, { ColumnKind::Number, 2 } };
+    quotation.fixedRowCount = 4;
+    quotation.fixedColumnCount = 1;
+    quotation.cellFormats = { { 0, 1, true, 0xFFFFFF },  { 0, 2, false, 0xECECEC }, { 0, 3, false, 0xFFFFFF },
+                              { 4, 1, true, std::nullopt },
+                              { 7, 1, true, 0x0000FF },  { 9, 1, true, 0xECECEC } };
+    quotation.merges = { { 0, 3, 4 }, { 1, 3, 4 }, { 4, 1, 4 }, { 7, 1, 4 }, { 9, 1, 3 } };
+    quotation.rowFormula = SheetRowFormula{ 2, MultiplyOperation, 3, 4 };
+    quotation.columnSum = SheetColumnSum{ 4, 2, 8 };
+    QTest::newRow("quotation with every column kind, merges, colours, formula and sum")
+        << u"quotation-v1.pz"_s << quotation;
+
+    SheetContent note;
+    note.rows = { { u"备注"_s, u"12.5"_s } };
+    note.columns = { { ColumnKind::Text, -1 }, { ColumnKind::Number, 0 } };
+    QTest::newRow("one line, no formula and no sum") << u"note-v1.pz"_s << note;
+}
+
+void TestSheetFile::storedFilesLoad()
+{
+    QFETCH(QString, fileName);
+    QFETCH(SheetContent, sheet);
+    QString error;
+    const QString path = QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(fileName);
+    const std::optional<SheetContent> read = SheetFile::read(path, error);
+    QVERIFY2(read, qPrintable(error));
+    // part by part, so that a failure names the part
+    QCOMPARE(read->rows, sheet.rows);
+    QCOMPARE(read->columns, sheet.columns);
+    QCOMPARE(read->fixedRowCount, sheet.fixedRowCount);
+    QCOMPARE(read->fixedColumnCount, sheet.fixedColumnCount);
+    QCOMPARE(read->cellFormats, sheet.cellFormats);
+    QCOMPARE(read->merges, sheet.merges);
+    QCOMPARE(read->rowFormula, sheet.rowFormula);
+    QCOMPARE(read->columnSum, sheet.columnSum);
+}
+
+void TestSheetFile::storedFileOfAnUnknownVersionIsRefused()
+{
+    QString error;
+    SheetFile::ReadFault fault = SheetFile::ReadFault::CannotOpen;
+    const QString path = QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(u"version-2.pz"_s);
+    QVERIFY(!SheetFile::read(path, error, &fault));
+    QCOMPARE(fault, SheetFile::ReadFault::NotSheetFile);
 }
 
 void TestSheetFile::readsFilesAndRefusesUnreadableOnes()

@@ -24,6 +24,7 @@
 #include "item_file.h"
 #include "main_window_fixture.h"
 #include "message_box_catcher.h"
+#include "reason_texts.h"
 #include "sheet_file.h"
 #include "sheet_grid.h"
 
@@ -84,6 +85,7 @@ private slots:
     void savedSheetLoadsBackAndPrices();
     void loadRecalculatesOrRefuses_data();
     void loadRecalculatesOrRefuses();
+    void storedQuotationLoadsAndPrices();
     void loadedSheetOfAnotherSizeTotals_data();
     void loadedSheetOfAnotherSizeTotals();
     void cancelledDialogChangesNothing_data();
@@ -294,6 +296,30 @@ void TestSheetFilesWindow::loadRecalculatesOrRefuses()
     }
 }
 
+// A quotation saved long ago, kept in tests/sheets/: the sheet shows what it holds and prices on.
+void TestSheetFilesWindow::storedQuotationLoadsAndPrices()
+{
+    load(QDir(QStringLiteral(VORUZE_SHEET_FIXTURES_DIR)).filePath(QStringLiteral("quotation-v1.pz")));
+    QVERIFY(m_modals->texts().isEmpty());
+    QCOMPARE(m_grid->rowCount(), 10);
+    QCOMPARE(m_grid->GetCellText(6, 1), QStringLiteral("金士顿 16G \"马甲条\"\n双通道"));
+    QCOMPARE(m_grid->columnSpan(9, 1), 3);
+    QCOMPARE(m_grid->columnSpan(7, 1), 4);
+    QCOMPARE(m_grid->item(7, 1)->background().color(), QColor(0x00, 0x00, 0xFF));
+    QCOMPARE(m_grid->item(0, 2)->background().color(), QColor(0xEC, 0xEC, 0xEC));
+    QCOMPARE(m_grid->columnKind(1), ColumnKind::DropDownList);
+    QCOMPARE(m_grid->displayText(5, 2), QStringLiteral("999.50"));
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(), QStringLiteral("张三"));
+    QCOMPARE(labelText(), QStringLiteral("2298.00 元"));
+
+    // the formula and the sum work on the loaded rows
+    pickModel(QStringLiteral("音箱"), QStringLiteral("漫步者 R101"));
+    typeQuantity(QStringLiteral("音箱"), QStringLiteral("3"));
+    QCOMPARE(m_grid->GetCellText(8, 4), QStringLiteral("360.00"));
+    QCOMPARE(totalText(), QStringLiteral("2658.00"));
+    QCOMPARE(labelText(), QStringLiteral("2658.00 元"));
+}
+
 void TestSheetFilesWindow::loadedSheetOfAnotherSizeTotals_data()
 {
     QTest::addColumn<QStringList>("laterBasic");
@@ -404,6 +430,26 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
         << damaged;
     QTest::newRow("too large") << QByteArray(SheetFile::MaxFileSize + 1, ' ')
                                << QStringLiteral("文件太大，不是本程序保存的装机单。");
+
+    // well formed, but each recalculation would double the price or write the total over the title row
+    SheetContent priced;
+    priced.rows = { { QStringLiteral("配件名称"), QStringLiteral("单价（元）"), QStringLiteral("所需数量"),
+                      QStringLiteral("合计（元）") },
+                    { QStringLiteral("CPU"), QStringLiteral("200"), QStringLiteral("2"), QStringLiteral("400.00") },
+                    { QString(), QString(), QString(), QStringLiteral("400.00") } };
+    priced.columns = { {}, { ColumnKind::Number, 2 }, { ColumnKind::Number, -1 }, { ColumnKind::Number, 2 } };
+    priced.fixedRowCount = 1;
+    priced.fixedColumnCount = 1;
+    priced.rowFormula = SheetRowFormula{ 1, MultiplyOperation, 2, 3 };
+    priced.columnSum = SheetColumnSum{ 3, 1, 1 };
+    SheetContent selfFeeding = priced;
+    selfFeeding.rowFormula->resultColumn = 1;
+    QTest::newRow("formula writing into its price") << SheetFile::toJson(selfFeeding)
+                                                    << ReasonText::SheetFormulaWritesIntoItsFactor();
+    SheetContent totalOnTitle = priced;
+    totalOnTitle.columnSum->lastRow = -1;
+    QTest::newRow("total on the title row") << SheetFile::toJson(totalOnTitle)
+                                            << ReasonText::SheetCalculationWritesIntoFixedCells();
 }
 
 void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
