@@ -48,4 +48,11 @@ QString SystemError(int errorNumber)
     return QStringLiteral("系统错误（代码 %1）。").arg(errorNumber);
 }
 
+QString LockPathIsNotAFile(const QString &lockPath)
+{
+    return QStringLiteral("写入时要在“%1”放一个锁文件，但那里有一个文件夹、链接或其他不是普通文件的东西，"
+                          "不是本程序放的。请把它移走或改名，然后再试。")
+        .arg(lockPath);
+}
+
 } // namespace ReasonText
