@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "file_access.h"
 #include "ini_access.h"
 #include "program_paths.h"
 
@@ -10,9 +11,9 @@ namespace {
 const QString priceKey = QStringLiteral("价格");
 const QString itemFileSuffix = QStringLiteral(".ini");
 // The common file systems take file names of up to 255 bytes (in the file system's encoding). A write
-// replaces the file through a temporary file beside it, whose name is the file's with 7 more bytes
-// (".XXXXXX"): a longer name would be written once and then never again.
-constexpr int maxFileNameBytes = 255 - 7;
+// replaces the file through a temporary file beside it, whose name is the file's with a few more bytes:
+// a longer name would be written once and then never again.
+constexpr int maxFileNameBytes = 255 - WriteTemporaryNameExtraBytes;
 constexpr int maxNameBytes = maxFileNameBytes - 4; // less ".ini"
 
 // Windows opens a device for these names whatever follows the first "." ("CON.ini" and "con.x.ini"

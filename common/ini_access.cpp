@@ -10,13 +10,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "file_access.h"
 #include "ini_file_cache.h"
+#include "reason_texts.h"
 
 namespace {
 
@@ -341,7 +352,7 @@ private:
 
 // Held for one read-modify-write of a file: a lock file beside it, so that two programs writing the same
 // catalogue never lose each other's change. The lock of a writer that died (its process is gone) is
-// taken over at once.
+// taken over at once, whatever that writer left.
 class EditLock final
 {
 public:
@@ -352,34 +363,102 @@ public:
         // Asked often: QLockFile's own waiting doubles its pauses from 100 ms on, and would miss the
         // short moments between the writes of a busy program.
         const QDeadlineTimer deadline(lockTimeoutMs);
-        while (!m_lock.tryLock(0)) {
+        for (;;) {
+            // Judged before QLockFile sees it: QLockFile reads whatever stands at the path (and waits
+            // for ever on a FIFO), and takes over a dead writer's lock only with its removal lock.
+            const Holder holder = removeIfOwnerDied(m_lockPath);
+            if (holder == Holder::NotALock)
+                return fail(reason, ReasonText::LockPathIsNotAFile(m_lockPath));
+            if (holder == Holder::Died) {
+                // the removal lock of a writer killed while it took over a lock, counted as held for 30 s
+                removeIfOwnerDied(m_lockPath + QStringLiteral(".rmlock"));
+            }
+            if (m_lock.tryLock(0))
+                return true;
             // Where no lock file can be made, no file can be written by us either: a change fails when
             // it is saved; a write that changes nothing still succeeds.
             if (m_lock.error() != QLockFile::LockFailedError)
                 return true;
-            removeOwnerlessLock();
             if (deadline.hasExpired())
                 return fail(reason, QStringLiteral("another program is writing the file"));
             QThread::msleep(retryPauseMs);
         }
-        return true;
     }
 
 private:
-    // QLockFile takes over the lock of a dead owner, but a writer killed between making the lock file and
-    // writing its owner into it leaves a lock that would count as held until it is stale (30 s). A
-    // living writer fills it in at once, and holds a native lock on it that removeStaleLockFile()
-    // respects: one still empty after a moment is removed when no process holds it.
-    void removeOwnerlessLock()
+    enum class Holder {
+        None,     // nothing stands at the path
+        Died,     // the lock of a writer that died stood there, and is removed
+        Alive,    // a living program holds the lock, or it cannot be told that none does
+        NotALock, // something stands there that no writer makes: a directory, a link, a FIFO, ...
+    };
+
+    // Removes the lock file at path when its owner died. QLockFile itself takes over such a lock only
+    // while it also gets the removal lock beside it ("<lock>.rmlock"), which a writer killed in the middle
+    // of a takeover leaves behind, empty and counted as held for 30 s. A living owner holds a native lock
+    // on its lock file (QLockFile sets it before it writes its owner into the file): with that lock held
+    // here, no other program removes the file, and it can be judged and removed safely.
+    static Holder removeIfOwnerDied(const QString &path)
     {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        const QFileInfo file(m_lockPath);
-        if (!m_lock.getLockInfo(&pid, &host, &application) && file.exists()
-            && file.lastModified().msecsTo(QDateTime::currentDateTime()) >= ownerlessGraceMs)
-            m_lock.removeStaleLockFile();
+#ifdef Q_OS_UNIX
+        const QByteArray name = QFile::encodeName(path);
+        struct stat atPath {};
+        if (::lstat(name.constData(), &atPath) != 0)
+            return errno == ENOENT ? Holder::None : Holder::Alive;
+        if (!S_ISREG(atPath.st_mode))
+            return Holder::NotALock;
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return Holder::Alive;
+        struct stat locked {};
+        const bool judged = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0
+            && ::lstat(name.constData(), &atPath) == 0 && atPath.st_dev == locked.st_dev && atPath.st_ino == locked.st_ino
+            && ownerDied(fd, locked) && ::unlink(name.constData()) == 0;
+        ::close(fd);
+        return judged ? Holder::Died : Holder::Alive;
+#else
+        return QFileInfo::exists(path) ? Holder::Alive : Holder::None;
+#endif
     }
+
+#ifdef Q_OS_UNIX
+    // Whether the program named in the open lock file (as QLockFile writes it: its process number,
+    // name, host name, host id and boot id, a line each) is gone. A writer killed between making the
+    // file and writing its owner into it leaves it empty; a living writer fills it in at once, so one
+    // still empty after a moment has no owner.
+    static bool ownerDied(int fd, const struct stat &file)
+    {
+        char text[4096];
+        const ssize_t size = ::pread(fd, text, sizeof text, 0);
+        const QList<QByteArray> lines = QByteArray(text, std::max<ssize_t>(size, 0)).split('\n');
+        bool isNumber = false;
+        const qint64 pid = lines.value(0).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0) {
+            const qint64 modified = qint64(file.st_mtim.tv_sec) * 1000 + file.st_mtim.tv_nsec / 1000000;
+            const qint64 age = QDateTime::currentMSecsSinceEpoch() - modified;
+            return std::abs(age) >= ownerlessGraceMs;
+        }
+        const QByteArray host = lines.value(2);
+        const QByteArray hostId = lines.value(3);
+        const QByteArray bootId = lines.value(4);
+        const QByteArray ourHostId = QSysInfo::machineUniqueId();
+        const bool sameHost = !hostId.isEmpty() && !ourHostId.isEmpty()
+            ? hostId == ourHostId
+            : host.isEmpty() || QString::fromUtf8(host) == QSysInfo::machineHostName();
+        if (!sameHost)
+            return false; // its process cannot be asked from here
+        if (!bootId.isEmpty() && bootId != QSysInfo::bootUniqueId())
+            return true;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            return true;
+        // the number may have gone to another program since
+        QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        if (running.endsWith(QStringLiteral(" (deleted)")))
+            running.chop(10);
+        const QString application = QString::fromUtf8(lines.value(1));
+        return !running.isEmpty() && !application.isEmpty() && QFileInfo(running).fileName() != application;
+    }
+#endif
 
     static constexpr int ownerlessGraceMs = 200;
 
@@ -388,13 +467,6 @@ private:
     QString m_lockPath;
     QLockFile m_lock;
 };
-
-// The temporary file of a QSaveFile: the file's name, "." and six letters or digits.
-const QRegularExpression &leftoverPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^.+\\.ini\\.[A-Za-z0-9]{6}$"));
-    return pattern;
-}
 
 // Every section name once, at its first place, and each key's first value in the sections of a name.
 IniContents parseContents(const QByteArray &bytes)
@@ -436,11 +508,11 @@ int RemoveLeftoverIniFiles(const QString &directory)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
     int removed = 0;
-    const QFileInfoList files = QDir(directory).entryInfoList({ QStringLiteral("*.ini.??????") },
-                                                              QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList files = QDir(directory).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &file : files) {
-        if (file.isFile() && !file.isSymLink() && leftoverPattern().match(file.fileName()).hasMatch()
-            && file.lastModified() < before && QFile::remove(file.filePath()))
+        // by the writer's mark, never by the look of a name: "fenlei.ini.backup" is the shop's
+        if (UnfinishedWriteTarget(file.filePath()).endsWith(QStringLiteral(".ini")) && file.lastModified() < before
+            && QFile::remove(file.filePath()))
             ++removed;
     }
     return removed;

@@ -40,7 +40,9 @@
 //   reason and leaves the old file byte for byte.
 // - Each write holds a lock file beside the file ("<file>.lock") from its read to its replacement, so
 //   that writers in two programs never lose each other's change. A lock that another living program
-//   holds for longer than two seconds fails the write; the lock of a program that died is taken over.
+//   holds for longer than two seconds fails the write; the lock of a program that died is taken over at
+//   once, with whatever else it left of its locking. Anything at the lock's path that no writer makes (a
+//   directory, a link, a FIFO) fails the write at once, with the reason naming it.
 //   A write that would leave the file as it is does not touch it and succeeds; so does the removal of a
 //   section that is not there, or from a file that does not exist.
 // - A write that a read could not give back is refused (false, nothing written): a section, key or
@@ -69,7 +71,7 @@ bool RemoveIniSection(const QString &filePath, const QString &section, QString *
 // file and for a missing one.
 QString IniFileProblem(const QString &filePath);
 
-// Removes the temporary files that a write killed at the wrong moment left in the directory: names of
-// the form "<name>.ini.XXXXXX" (six letters or digits), regular files older than a minute, and nothing
-// else. Returns how many were removed.
+// Removes the temporary files that catalogue writes killed at the wrong moment left in the directory:
+// those that bear the writer's mark (UnfinishedWriteTarget, file_access.h) for a file "<name>.ini" and are
+// older than a minute, and nothing else, however like them a name looks. Returns how many were removed.
 int RemoveLeftoverIniFiles(const QString &directory);

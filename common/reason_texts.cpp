@@ -68,4 +68,11 @@ QString SheetSumWritesIntoFormulaFactor()
     return QStringLiteral("文件中的合计把总数写进行公式相乘的列，总数会被当作单价或数量再乘一次。");
 }
 
+QString LockPathIsNotAFile(const QString &lockPath)
+{
+    return QStringLiteral("写入时要在“%1”放一个锁文件，但那里有一个文件夹、链接或其他不是普通文件的东西，"
+                          "不是本程序放的。请把它移走或改名，然后再试。")
+        .arg(lockPath);
+}
+
 } // namespace ReasonText

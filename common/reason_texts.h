@@ -20,6 +20,9 @@ QString NoReadPermission();
 QString AnotherProgramIsWriting();
 // What the system said, given by its error number (errno), in the clerk's words.
 QString SystemError(int errorNumber);
+// Where a file's lock goes (lockPath) stands something that can never be a lock: a folder, a link, a pipe
+// or a device. No write of the file can be made until it is moved away.
+QString LockPathIsNotAFile(const QString &lockPath);
 
 // A sheet file whose calculation would write over its own figures or over the sheet's fixed cells; each
 // recalculation would change the prices, so such a file is not loaded.

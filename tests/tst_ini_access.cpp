@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -9,14 +10,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_LINUX
-#include <pwd.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <pwd.h>
+#endif
 
+#include "file_access.h"
 #include "file_bytes.h"
 #include "full_disk.h"
 #include "ini_access.h"
+#include "reason_texts.h"
 
 using namespace FileBytes;
 
@@ -31,6 +37,9 @@ enum class Operation { ChangeKey, AddKey, AddSection, RemoveSection };
 
 // Changes to a file that a read must see, however little they leave to notice.
 enum class Change { InPlaceSameSize, InPlaceSameSizeAndTimes, ReplacedBySameSizeAndTimes, Removed };
+
+// How long a write waits for a lock that a living program holds, before it fails.
+constexpr qint64 heldLockWaitMs = 2000;
 
 // A time a file can be given and given back exactly.
 const QDateTime roundTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
@@ -112,7 +121,13 @@ private slots:
     void keyOfSections_data();
     void keyOfSections();
     void heldLockFailsTheWrite();
-    void lockOfADeadWriterIsTakenOver();
+    void lockLeftByAKilledWriterIsTakenOverAtOnce_data();
+    void lockLeftByAKilledWriterIsTakenOverAtOnce();
+    void lockPathThatCannotBeALock_data();
+    void lockPathThatCannotBeALock();
+    void unchangedWriteLeavesReadOnlyFileAlone_data();
+    void unchangedWriteLeavesReadOnlyFileAlone();
+    void leftoverTemporaryFilesAreRemoved_data();
     void leftoverTemporaryFilesAreRemoved();
 
 private:
@@ -749,47 +764,170 @@ void tst_IniAccess::heldLockFailsTheWrite()
     QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
 }
 
-// A writer killed while it held the lock leaves its lock file behind: the next write takes it over.
-void tst_IniAccess::lockOfADeadWriterIsTakenOver()
+void tst_IniAccess::lockLeftByAKilledWriterIsTakenOverAtOnce_data()
 {
-    QProcess dead;
-    dead.start(QStringLiteral("true"), {});
-    QVERIFY(dead.waitForStarted());
-    const qint64 pid = dead.processId();
-    QVERIFY(dead.waitForFinished());
-    QVERIFY(writeBytes(filePath() + QStringLiteral(".lock"),
-                       QByteArray::number(pid) + QByteArrayLiteral("\ntrue\n") + QSysInfo::machineHostName().toUtf8() + '\n'));
+    QTest::addColumn<bool>("ownerWritten"); // else the lock file is empty
+    QTest::addColumn<bool>("removalLock");  // QLockFile's "<lock>.rmlock", empty, beside it
 
-    QVERIFY(WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("1")));
+    QTest::newRow("lock of a dead owner") << true << false;
+    QTest::newRow("empty lock: killed before it wrote its owner") << false << false;
+    QTest::newRow("lock of a dead owner beside an empty removal lock") << true << true;
+    QTest::newRow("empty lock beside an empty removal lock") << false << true;
+}
+
+// A writer killed while it held the lock, or while it took over a dead writer's lock, leaves lock files
+// behind: the next write takes them over at once, long before a held lock would fail it, and leaves
+// none of them.
+void tst_IniAccess::lockLeftByAKilledWriterIsTakenOverAtOnce()
+{
+    QFETCH(bool, ownerWritten);
+    QFETCH(bool, removalLock);
+    const QString lock = filePath() + QStringLiteral(".lock");
+    QByteArray owner;
+    if (ownerWritten) {
+        QProcess dead;
+        dead.start(QStringLiteral("true"), {});
+        QVERIFY(dead.waitForStarted());
+        const qint64 pid = dead.processId();
+        QVERIFY(dead.waitForFinished());
+        owner = QByteArray::number(pid) + QByteArrayLiteral("\ntrue\n") + QSysInfo::machineHostName().toUtf8() + '\n';
+    }
+    QVERIFY(writeBytes(lock, owner));
+    if (removalLock) {
+        // left a moment ago
+        QVERIFY(writeBytes(lock + QStringLiteral(".rmlock"), QByteArray()));
+        QVERIFY(setModificationTime(lock + QStringLiteral(".rmlock"), QDateTime::currentDateTime().addSecs(-1)));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QString reason;
+    QVERIFY2(WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("1"), &reason),
+             qPrintable(reason));
+    QVERIFY2(timer.elapsed() < heldLockWaitMs / 2, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     QCOMPARE(readBytes(filePath()), QByteArray("[a]\r\nk=1\r\n"));
     QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
 }
 
-// Only "<name>.ini.XXXXXX" files older than a minute go: a write in progress elsewhere keeps its file.
+void tst_IniAccess::lockPathThatCannotBeALock_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : { "directory", "FIFO", "link to nowhere" })
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Something that no writer makes, where the lock goes, is never taken for another program's lock, nor
+// removed: the write fails at once and names it.
+void tst_IniAccess::lockPathThatCannotBeALock()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    const QByteArray before("[a]\r\nk=1\r\n");
+    putFile(before);
+    const QString lock = filePath() + QStringLiteral(".lock");
+    if (kind == u"directory")
+        QVERIFY(QDir().mkdir(lock));
+    else if (kind == u"FIFO")
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("nowhere")), lock));
+    const QStringList names = fileNames(m_dir->path());
+
+    QElapsedTimer timer;
+    timer.start();
+    QString reason;
+    QVERIFY(!WriteIniKey(filePath(), QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("2"), &reason));
+    QVERIFY2(timer.elapsed() < heldLockWaitMs / 2, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+    QCOMPARE(reason, ReasonText::LockPathIsNotAFile(lock));
+    QVERIFY(!RemoveIniSection(filePath(), QStringLiteral("a"), &reason));
+    QCOMPARE(reason, ReasonText::LockPathIsNotAFile(lock));
+    QCOMPARE(readBytes(filePath()), before);
+    QCOMPARE(fileNames(m_dir->path()), names);
+#else
+    QSKIP("FIFOs are POSIX");
+#endif
+}
+
+void tst_IniAccess::unchangedWriteLeavesReadOnlyFileAlone_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("a key set to the value it has") << Operation::ChangeKey;
+    QTest::newRow("a section removed that is not there") << Operation::RemoveSection;
+}
+
+// A write that would leave the file as it is succeeds without rewriting it, even where the file is
+// read-only: the same file, untouched.
+void tst_IniAccess::unchangedWriteLeavesReadOnlyFileAlone()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(Operation, operation);
+    const QByteArray before = gb(u"[CPU]\r\n价格=1\r\n");
+    putFile(before);
+    QVERIFY(setModificationTime(filePath(), roundTime));
+    QVERIFY(QFile::setPermissions(filePath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    struct stat old {};
+    QCOMPARE(::stat(QFile::encodeName(filePath()).constData(), &old), 0);
+
+    const bool written = operation == Operation::ChangeKey
+        ? WriteIniKey(filePath(), QStringLiteral("CPU"), QStringLiteral("价格"), QStringLiteral("1"))
+        : RemoveIniSection(filePath(), QStringLiteral("显卡"));
+
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(filePath()).constData(), &now), 0);
+    QVERIFY(written);
+    QCOMPARE(now.st_ino, old.st_ino);
+    QCOMPARE(QFileInfo(filePath()).lastModified(), roundTime);
+    QCOMPARE(readBytes(filePath()), before);
+    QCOMPARE(fileNames(m_dir->path()), QStringList { QStringLiteral("test.ini") });
+#else
+    QSKIP("needs inode numbers");
+#endif
+}
+
+void tst_IniAccess::leftoverTemporaryFilesAreRemoved_data()
+{
+    QTest::addColumn<QString>("name"); // of the shop's file, or of the file the writer was writing
+    QTest::addColumn<bool>("byWriter");
+    QTest::addColumn<bool>("permissionsGiven"); // the writer was killed just before the file took its place
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("the shop's fenlei.ini.backup") << "fenlei.ini.backup" << false << false << 120 << false;
+    QTest::newRow("the shop's CPU.ini.202612") << "CPU.ini.202612" << false << false << 120 << false;
+    QTest::newRow("the shop's CPU.ini.abcdef") << "CPU.ini.abcdef" << false << false << 120 << false;
+    QTest::newRow("the shop's file named like a temporary file") << "CPU.ini.~vzAb3" << false << false << 120 << false;
+    QTest::newRow("a killed write's temporary file") << "CPU.ini" << true << false << 120 << true;
+    QTest::newRow("a killed write's temporary file, given its permissions") << "显卡.ini" << true << true << 120 << true;
+    QTest::newRow("the temporary file of a write at work") << "CPU.ini" << true << false << 0 << false;
+}
+
+// At start only what a killed write left goes, told by the writer's mark, never by the look of a name:
+// the shop's files stay, and so does the temporary file of a write still at work elsewhere.
 void tst_IniAccess::leftoverTemporaryFilesAreRemoved()
 {
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
-    const QStringList names = { QStringLiteral("CPU.ini.Ab3dE9"), QStringLiteral("fenlei.ini.zzzzzz"),
-                                QStringLiteral("显卡.ini.000000"), QStringLiteral("new.ini.Ab3dE9"),
-                                QStringLiteral("CPU.ini"), QStringLiteral("CPU.ini.lock"), QStringLiteral("CPU.ini.Ab3dE"),
-                                QStringLiteral("CPU.ini.Ab3dE9x"), QStringLiteral("CPU.ini.Ab-dE9"),
-                                QStringLiteral("sheet.pz.Ab3dE9"), QStringLiteral("CPU.INI.Ab3dE9") };
-    for (const QString &name : names) {
-        QFile file(m_dir->filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        if (!name.startsWith(u"new"))
-            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    QFETCH(QString, name);
+    QFETCH(bool, byWriter);
+    QFETCH(bool, permissionsGiven);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, removed);
+    const QDateTime modified = QDateTime::currentDateTime().addSecs(-ageSeconds);
+    const QByteArray bytes = gb(u"[CPU]\r\n价格=1\r\n");
+    QString path = m_dir->filePath(name);
+    if (byWriter) {
+        const WriteTemporaryFile temporary = CreateWriteTemporaryFile(path);
+        QVERIFY(temporary.file);
+        QCOMPARE(temporary.file->write(bytes), bytes.size());
+        if (permissionsGiven)
+            QCOMPARE(::fchmod(temporary.file->handle(), 0644), 0);
+        QVERIFY(temporary.file->setFileTime(modified, QFileDevice::FileModificationTime));
+        path = temporary.path;
+    } else {
+        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(setModificationTime(path, modified));
     }
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.ini.ABCDEF")));
-    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("CPU.ini")), m_dir->filePath(QStringLiteral("link.ini.ABCDEF"))));
 
-    QCOMPARE(RemoveLeftoverIniFiles(m_dir->path()), 3);
-
-    QStringList kept = names.mid(3) + QStringList { QStringLiteral("folder.ini.ABCDEF"), QStringLiteral("link.ini.ABCDEF") };
-    kept.sort();
-    QStringList left = fileNames(m_dir->path());
-    left.sort();
-    QCOMPARE(left, kept);
+    QCOMPARE(RemoveLeftoverIniFiles(m_dir->path()), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 QTEST_GUILESS_MAIN(tst_IniAccess)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "file_access.h"
 #include "file_bytes.h"
 #include "ini_access.h"
 #include "sheet_file.h"
@@ -88,9 +89,14 @@ int exitCode(pid_t pid)
 }
 #endif
 
+// What killed writes left beside the files they wrote: every file but those and their locks.
 QStringList leftovers(const QString &directory)
 {
-    return QDir(directory).entryList({ QStringLiteral("*.??????") }, QDir::Files | QDir::Hidden);
+    QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeIf([](const QString &name) {
+        return name.endsWith(u".ini") || name.endsWith(u".pz") || name.endsWith(u".lock") || name.endsWith(u".rmlock");
+    });
+    return names;
 }
 
 } // namespace
@@ -156,7 +162,8 @@ void tst_WriterProcesses::twoWritersLoseNothing()
 }
 
 // A writer killed at any moment: the category file is always what it was before a write or after it,
-// never a half-written one; the next write goes on from there.
+// never a half-written one; the next write goes on from there. Whatever temporary file the killed write
+// left bears the writer's mark, so that the clean-up at start can tell it from the shop's files.
 void tst_WriterProcesses::killedCatalogueWritesLeaveOldOrNew()
 {
 #ifdef Q_OS_UNIX
@@ -178,8 +185,10 @@ void tst_WriterProcesses::killedCatalogueWritesLeaveOldOrNew()
         sections = int(ListIniSections(file).size());
         QVERIFY2(bytes == catalogueAfter(sections), qPrintable(QStringLiteral("after kill %1").arg(kill)));
         killedWithLeftover += !leftovers(m_dir->path()).isEmpty();
-        for (const QString &name : leftovers(m_dir->path()))
+        for (const QString &name : leftovers(m_dir->path())) {
+            QCOMPARE(UnfinishedWriteTarget(path(name)), file);
             QFile::remove(path(name));
+        }
     }
     qInfo("%d kills, %d sections written, %d kills left a temporary file", kills, sections, killedWithLeftover);
     QVERIFY(sections > 0);
@@ -213,8 +222,10 @@ void tst_WriterProcesses::killedSheetWritesLeaveOldOrNew()
         number = sheet->rows[0][0].toInt();
         QCOMPARE(*sheet, sheetNumber(number));
         seen.insert(number);
-        for (const QString &name : leftovers(m_dir->path()))
+        for (const QString &name : leftovers(m_dir->path())) {
+            QCOMPARE(UnfinishedWriteTarget(path(name)), file);
             QFile::remove(path(name));
+        }
     }
     qInfo("%d kills, %d different sheets found whole", kills, int(seen.size()));
 #else
