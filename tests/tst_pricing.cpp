@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,6 +22,8 @@ private slots:
 
     void dropDownOffersNoneThenTheCatalogue_data();
     void dropDownOffersNoneThenTheCatalogue();
+    void modelListShowsLongNamesApart_data();
+    void modelListShowsLongNamesApart();
     void pickingAModelPricesTheRow();
     void clickAndKeyboardBothOpenTheList();
     void pickingNoneEmptiesThePrice();
@@ -122,6 +125,65 @@ void tst_Pricing::dropDownOffersNoneThenTheCatalogue()
     for (int i = 0; i < combo->count(); ++i)
         shown << combo->itemText(i);
     QCOMPARE(shown, entries);
+}
+
+void tst_Pricing::modelListShowsLongNamesApart_data()
+{
+    QTest::addColumn<bool>("widerThanTheScreen");
+    QTest::newRow("names wider than the cell") << false;
+    QTest::newRow("names wider than the screen") << true;
+}
+
+// Two models whose names differ only inside read apart in the list, however long they are: the list is
+// as wide as they need, within the screen, and what does not fit on the screen is cut at the end.
+void tst_Pricing::modelListShowsLongNamesApart()
+{
+    QFETCH(bool, widerThanTheScreen);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QString head = u"华硕 DUAL RTX "_qs;
+    QString tail = u" SUPER 12G"_qs;
+    if (widerThanTheScreen) {
+        // the difference stands past the middle of the screen, a long tail after it
+        const QFontMetrics metrics(QApplication::font());
+        while (metrics.horizontalAdvance(head) < screen.width() * 2 / 3)
+            head += u"超频版"_qs;
+        tail = tail.repeated(30);
+    }
+    const QStringList alike{ head + u"4060"_qs + tail, head + u"4070"_qs + tail };
+    QString items = QStringLiteral("[%1]\n价格=3299\n[%2]\n价格=4599\n").arg(alike.at(0), alike.at(1));
+    for (int i = 0; i < 30; ++i) // more than the list shows at once: it scrolls
+        items += QStringLiteral("[型号%1]\n价格=1\n").arg(i);
+    m_catalogue->write(QStringLiteral("音箱"), items);
+    start();
+
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(SpeakerRow, 1));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    auto *combo = m_grid->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+
+    QWidget *popup = list->window();
+    QVERIFY(popup->width() >= cell.width());
+    // within the screen (where a window has no frame, the offscreen platform sets it in by the frame it
+    // would have)
+    QVERIFY2(popup->width() <= screen.width() && popup->x() >= screen.x(), qPrintable(QDebug::toString(popup->geometry())));
+    QList<QImage> shown;
+    for (const QString &name : alike) {
+        const QModelIndex entry = list->model()->index(combo->findText(name), 0);
+        QVERIFY(entry.isValid());
+        const QRect rect = list->visualRect(entry);
+        if (widerThanTheScreen) {
+            QCOMPARE(popup->width(), screen.width());
+        } else {
+            // the whole name fits between the entry's margins
+            const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            QVERIFY2(list->fontMetrics().horizontalAdvance(name) + margins <= rect.width(),
+                     qPrintable(QStringLiteral("%1 px for %2").arg(rect.width()).arg(name)));
+        }
+        shown.append(list->viewport()->grab(rect).toImage());
+    }
+    QVERIFY(shown.at(0) != shown.at(1));
 }
 
 void tst_Pricing::pickingAModelPricesTheRow()
