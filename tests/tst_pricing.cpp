@@ -29,6 +29,7 @@ private slots:
     void pickingNoneEmptiesThePrice();
     void sameModelAgainReadsTheCurrentPrice();
     void emptyModelKeepsThePrice();
+    void totalShowsAFigureBeforeAnyPrice();
     void quantityEditRecomputesWithoutLookUp();
     void numberCellsRefuseWhatIsNoNumber_data();
     void numberCellsRefuseWhatIsNoNumber();
@@ -267,8 +268,33 @@ void tst_Pricing::emptyModelKeepsThePrice()
 
     QCOMPARE(m_grid->GetCellText(CpuRow, 1), QString());
     QCOMPARE(m_grid->GetCellText(CpuRow, 2), QStringLiteral("5"));
-    // no recalculation either: the label shows the total cell as it stands, empty since the rebuild
-    QCOMPARE(label(), QStringLiteral(" 元"));
+    // no recalculation either: the label shows the total cell as counted at the rebuild
+    QCOMPARE(label(), QStringLiteral("0.00 元"));
+}
+
+// An edit that ends without a pick, before any price is placed, leaves a figure in the label.
+void tst_Pricing::totalShowsAFigureBeforeAnyPrice()
+{
+    start();
+    QCOMPARE(label(), QStringLiteral("0.00 元"));
+    const auto modelCell = [this](int row) { return m_grid->visualRect(m_grid->model()->index(row, 1)).center(); };
+    // a double-click on the model cell: the first click opens its list, and the second, outside the open
+    // list, goes to the list (which has the mouse) and closes it; the edit stays open
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, modelCell(CpuRow));
+    auto *combo = m_grid->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QWidget *list = combo->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->mapFromGlobal(m_grid->viewport()->mapToGlobal(modelCell(CpuRow))));
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(m_grid->viewport()->findChild<QComboBox *>(), combo);
+    // a click on another model cell ends that edit, without a pick
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, modelCell(MemoryRow));
+    QTRY_COMPARE(m_grid->GetCurrentRow(), MemoryRow);
+
+    QCOMPARE(m_grid->GetCellText(CpuRow, 1), QString());
+    QCOMPARE(label(), QStringLiteral("0.00 元"));
+    QCOMPARE(m_grid->GetCellText(TotalRow, 4), QStringLiteral("0.00"));
 }
 
 void tst_Pricing::quantityEditRecomputesWithoutLookUp()
