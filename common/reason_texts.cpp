@@ -48,4 +48,14 @@ QString SystemError(int errorNumber)
     return QStringLiteral("系统错误（代码 %1）。").arg(errorNumber);
 }
 
+QString PrintFileCutShort()
+{
+    return QStringLiteral("文件没能写完整，磁盘可能已满。");
+}
+
+QString PrinterRefusedPrint()
+{
+    return QStringLiteral("打印机没有接受这次打印，或打印已被取消。");
+}
+
 } // namespace ReasonText

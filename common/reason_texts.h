@@ -21,4 +21,9 @@ QString AnotherProgramIsWriting();
 // What the system said, given by its error number (errno), in the clerk's words.
 QString SystemError(int errorNumber);
 
+// A print to a file ended before the file was whole (the disk may have filled up).
+QString PrintFileCutShort();
+// The printer did not take the print, or its job was cancelled.
+QString PrinterRefusedPrint();
+
 } // namespace ReasonText

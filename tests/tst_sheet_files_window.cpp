@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "full_disk.h"
 #include "item_file.h"
 #include "main_window_fixture.h"
+#include "reason_texts.h"
 #include "message_box_catcher.h"
 #include "sheet_file.h"
 #include "sheet_grid.h"
@@ -95,6 +97,7 @@ private slots:
     void failedSaveIsToldAndKeepsTheOldFile();
     void printoutCarriesCompanyTitleAndSheet_data();
     void printoutCarriesCompanyTitleAndSheet();
+    void failedPrintIsToldAndLeavesNoFile();
 
 private:
     void writeCatalogue(const QStringList &basic, const QStringList &optional);
@@ -512,6 +515,7 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
     });
     m_window->OnPrintSheetLinkMouseDown();
     QVERIFY(m_modals->allAnswered());
+    QCOMPARE(m_modals->texts(), QStringList());
     QCOMPARE(layout.orientation(), QPageLayout::Portrait);
     QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
 
@@ -529,6 +533,37 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
                                  QStringLiteral("120.00"), QStringLiteral("用户可选配件"),
                                  QStringLiteral("装机费用总计（单位：元）"), QStringLiteral("1119.50") })
         QVERIFY2(text.contains(cell), qPrintable(cell));
+}
+
+// A print to a PDF file on a full disk is told, with the file and the reason, and leaves no cut file.
+void TestSheetFilesWindow::failedPrintIsToldAndLeavesNoFile()
+{
+#ifdef Q_OS_UNIX
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    const QString pdf = filePath(QStringLiteral("printout.pdf"));
+    std::optional<FullDisk> full;
+    m_modals->answer<QPrintPreviewDialog>([pdf, &full](QPrintPreviewDialog *preview) {
+        QPrinter *printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        full.emplace();
+        QVERIFY(full->isFull());
+        preview->findChild<QPrintPreviewWidget *>()->print();
+        full.reset();
+        preview->accept();
+    });
+    m_window->OnPrintSheetLinkMouseDown();
+    QVERIFY(m_modals->allAnswered());
+
+    QCOMPARE(m_modals->texts().size(), 1);
+    const QStringList lines = m_modals->texts().constFirst().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), u"打印失败："_s + QDir::toNativeSeparators(pdf));
+    QCOMPARE(lines.at(1), ReasonText::SystemError(EFBIG));
+    QVERIFY(!QFile::exists(pdf));
+#else
+    QSKIP("needs a POSIX file-size limit");
+#endif
 }
 
 QTEST_MAIN(TestSheetFilesWindow)
