@@ -355,8 +355,8 @@ void tst_SheetGrid::printoutKeepsItsPlaces_data()
 }
 
 // The printout is checked where its words stand: the title aligned on the page, numbers standing on
-// their cells' right edges, a merged caption whole across its cells, every figure and text whole, and
-// the space for the title on the first page only.
+// their cells' right edges, a merged caption whole across its cells, every figure and text whole, the
+// space between the title and the sheet as set, and the space for the title on the first page only.
 void tst_SheetGrid::printoutKeepsItsPlaces()
 {
     QFETCH(int, alignment);
@@ -403,10 +403,18 @@ void tst_SheetGrid::printoutKeepsItsPlaces()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     grid.printer().setUpPrinter(printer);
-    grid.printer().print(&printer);
+    QVERIFY(grid.printer().print(&printer));
     QSizeF page;
     const QList<PrintedWord> words = printedWords(pdf, &page);
     QVERIFY(!words.isEmpty());
+
+    // the same sheet with 10 mm more space under the title
+    grid.SetPrintSetting(PrintSetting::TitleSpace, 130);
+    const QString spaced = dir.filePath(u"spaced.pdf"_qs);
+    printer.setOutputFileName(spaced);
+    QVERIFY(grid.printer().print(&printer));
+    QSizeF spacedPage;
+    const QList<PrintedWord> spacedWords = printedWords(spaced, &spacedPage);
 
     // where the grid's columns stand on paper: the sheet fills the width between the margins
     const qreal margin = printer.pageLayout().margins(QPageLayout::Point).left();
@@ -436,6 +444,21 @@ void tst_SheetGrid::printoutKeepsItsPlaces()
     default:
         QVERIFY(qAbs(title->box.left() - margin) < tolerance);
     }
+
+    // the title stays where it is, and the first row moves down with the space set under it
+    const auto spacedWord = [&spacedWords](const QString &text) {
+        const auto found = std::find_if(spacedWords.begin(), spacedWords.end(),
+                                        [&text](const PrintedWord &w) { return w.text == text; });
+        return found == spacedWords.end() ? std::optional<PrintedWord>() : std::optional(*found);
+    };
+    const qreal pointsPerMillimetre = 72 / 25.4;
+    const auto firstRow = word(u"大体地址："_qs);
+    const auto spacedTitle = spacedWord(u"澄岭电脑科技"_qs);
+    const auto spacedFirstRow = spacedWord(u"大体地址："_qs);
+    QVERIFY(firstRow && spacedTitle && spacedFirstRow);
+    QCOMPARE(spacedTitle->box, title->box);
+    QVERIFY2(qAbs(spacedFirstRow->box.top() - firstRow->box.top() - 10 * pointsPerMillimetre) < tolerance,
+             qPrintable(QString::number(spacedFirstRow->box.top() - firstRow->box.top())));
 
     // numbers stand on the right of their cells, the cell padding of 3 pixels from the edge
     const auto price = word(u"1099.00"_qs);
