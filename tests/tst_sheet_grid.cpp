@@ -32,6 +32,7 @@ private slots:
     void frozenViewsShowTheLoadedSheet();
     void cutCellsShowWholeInTooltip_data();
     void cutCellsShowWholeInTooltip();
+    void figureTooWideIsShownSmallerThenAsHashes();
     void printoutKeepsItsPlaces_data();
     void printoutKeepsItsPlaces();
 };
@@ -344,6 +345,53 @@ void tst_SheetGrid::cutCellsShowWholeInTooltip()
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
     }
+}
+
+// A figure a little too wide for its cell is shown whole in a smaller font; only one far too wide for
+// that is shown as hashes. Read from the painted cells: figures shown differ from each other, hashes do
+// not, and a smaller font leaves lower ink.
+void tst_SheetGrid::figureTooWideIsShownSmallerThenAsHashes()
+{
+    SheetGrid grid;
+    grid.resize(500, 300);
+    grid.setColumnCount(3);
+    grid.setRowCount(6);
+    grid.SetColumnKind(2, ColumnKind::Number);
+    grid.SetColumnDecimals(2, 2);
+    const QStringList littleTooWide{ u"12345678.90"_qs, u"98765432.10"_qs };
+    const QStringList farTooWide{ u"1234567890123456.78"_qs, u"8765432109876543.21"_qs };
+    // the cell holds nine tenths of the width the first figure needs, beside the margins of 3 pixels
+    grid.SetColumnWidth(2, grid.fontMetrics().horizontalAdvance(littleTooWide.at(0)) * 9 / 10 + 6);
+    const QStringList figures = QStringList{ u"1.00"_qs } + littleTooWide + farTooWide;
+    for (int row = 0; row < figures.size(); ++row)
+        grid.SetCellText(row, 2, 1, figures.at(row));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(QModelIndex());
+
+    // each cell as painted, and the height of its ink
+    QList<QImage> cells;
+    QList<int> inkHeights;
+    for (int row = 0; row < figures.size(); ++row) {
+        const QImage cell = grid.viewport()->grab(grid.visualRect(grid.model()->index(row, 2))).toImage();
+        int top = cell.height();
+        int bottom = -1;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                if (qGray(cell.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+        }
+        QVERIFY2(bottom >= 0, qPrintable(figures.at(row)));
+        cells.append(cell);
+        inkHeights.append(bottom - top + 1);
+    }
+    QVERIFY(cells.at(1) != cells.at(2));
+    QVERIFY2(inkHeights.at(1) < inkHeights.at(0) && inkHeights.at(2) < inkHeights.at(0),
+             qPrintable(u"%1 %2 %3"_qs.arg(inkHeights.at(0)).arg(inkHeights.at(1)).arg(inkHeights.at(2))));
+    QCOMPARE(cells.at(3), cells.at(4));
 }
 
 void tst_SheetGrid::printoutKeepsItsPlaces_data()
