@@ -97,6 +97,7 @@ private slots:
     void failedSaveIsToldAndKeepsTheOldFile();
     void printoutCarriesCompanyTitleAndSheet_data();
     void printoutCarriesCompanyTitleAndSheet();
+    void failedPrintIsToldAndLeavesNoFile_data();
     void failedPrintIsToldAndLeavesNoFile();
 
 private:
@@ -535,19 +536,33 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
         QVERIFY2(text.contains(cell), qPrintable(cell));
 }
 
-// A print to a PDF file on a full disk is told, with the file and the reason, and leaves no cut file.
+void TestSheetFilesWindow::failedPrintIsToldAndLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("disk full while printing") << u"printout.pdf"_s << true << EFBIG;
+    QTest::newRow("folder gone") << u"gone/printout.pdf"_s << false << ENOENT;
+}
+
+// A print to a PDF file that fails is told, with the file and the reason, and leaves no cut file.
 void TestSheetFilesWindow::failedPrintIsToldAndLeavesNoFile()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(QString, name);
+    QFETCH(bool, diskFull);
+    QFETCH(int, errorNumber);
     pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
-    const QString pdf = filePath(QStringLiteral("printout.pdf"));
+    const QString pdf = filePath(name);
     std::optional<FullDisk> full;
-    m_modals->answer<QPrintPreviewDialog>([pdf, &full](QPrintPreviewDialog *preview) {
+    m_modals->answer<QPrintPreviewDialog>([pdf, diskFull, &full](QPrintPreviewDialog *preview) {
         QPrinter *printer = preview->printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
-        full.emplace();
-        QVERIFY(full->isFull());
+        if (diskFull) {
+            full.emplace();
+            QVERIFY(full->isFull());
+        }
         preview->findChild<QPrintPreviewWidget *>()->print();
         full.reset();
         preview->accept();
@@ -559,7 +574,7 @@ void TestSheetFilesWindow::failedPrintIsToldAndLeavesNoFile()
     const QStringList lines = m_modals->texts().constFirst().split(u'\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), u"打印失败："_s + QDir::toNativeSeparators(pdf));
-    QCOMPARE(lines.at(1), ReasonText::SystemError(EFBIG));
+    QCOMPARE(lines.at(1), ReasonText::SystemError(errorNumber));
     QVERIFY(!QFile::exists(pdf));
 #else
     QSKIP("needs a POSIX file-size limit");
