@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <tuple>
 #include <memory>
 
 #include <QApplication>
@@ -37,23 +38,24 @@ void writeGb18030(const QString &path, const QString &text)
 }
 
 // A program directory with `categories` categories, half of them basic, and one item file of `items`
-// models for the first category, written a while before the clerk works with it.
+// models for the first category, written a while before the clerk works with it. Models with long names
+// are named as a shop names graphics cards, of many lengths.
 class Catalogue final
 {
 public:
-    static const Catalogue &of(int categories, int items)
+    static const Catalogue &of(int categories, int items, bool longNames = false)
     {
-        static std::map<std::pair<int, int>, std::unique_ptr<Catalogue>> made;
-        auto &catalogue = made[{ categories, items }];
+        static std::map<std::tuple<int, int, bool>, std::unique_ptr<Catalogue>> made;
+        auto &catalogue = made[{ categories, items, longNames }];
         if (!catalogue)
-            catalogue.reset(new Catalogue(categories, items));
+            catalogue.reset(new Catalogue(categories, items, longNames));
         return *catalogue;
     }
 
     QString path() const { return m_dir.path(); }
 
 private:
-    Catalogue(int categories, int items)
+    Catalogue(int categories, int items, bool longNames)
     {
         QString categoryText;
         for (int i = 0; i < categories; ++i)
@@ -61,8 +63,12 @@ private:
         writeGb18030(QDir(m_dir.path()).filePath(QStringLiteral("fenlei.ini")), categoryText);
 
         QString itemText;
-        for (int i = 0; i < items; ++i)
-            itemText += QStringLiteral("[型号 %1 规格说明]\r\n价格=%2.%3\r\n").arg(i).arg(100 + i).arg(i % 100);
+        for (int i = 0; i < items; ++i) {
+            const QString name = longNames
+                ? QStringLiteral("华硕 DUAL RTX %1 SUPER 12G%2").arg(i).arg(QStringLiteral(" 超频版").repeated(i % 7))
+                : QStringLiteral("型号 %1 规格说明").arg(i);
+            itemText += QStringLiteral("[%1]\r\n价格=%2.%3\r\n").arg(name).arg(100 + i).arg(i % 100);
+        }
         writeGb18030(QDir(m_dir.path()).filePath(QStringLiteral("配件分类0.ini")), itemText);
 
         // a file changed within the file system's time tick is compared byte for byte at every read
@@ -74,9 +80,9 @@ private:
 
 struct Fixture
 {
-    Fixture(int categories, int items)
+    Fixture(int categories, int items, bool longNames = false)
     {
-        window = std::make_unique<MainWindow>(paths, Catalogue::of(categories, items).path());
+        window = std::make_unique<MainWindow>(paths, Catalogue::of(categories, items, longNames).path());
         grid = window->findChild<SheetGrid *>(QStringLiteral("sheetGrid"));
     }
 
@@ -115,10 +121,11 @@ void BM_FillModelDropDown(benchmark::State &state)
 }
 BENCHMARK(BM_FillModelDropDown)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// What the clerk waits for: the edit of a model cell starts, its list is filled and pops up; then it ends.
+// What the clerk waits for: the edit of a model cell starts, its list is filled, made as wide as its
+// widest names need and pops up; then it ends.
 void BM_OpenModelList(benchmark::State &state)
 {
-    Fixture fixture(1, int(state.range(0)));
+    Fixture fixture(1, int(state.range(0)), state.range(1) != 0);
     fixture.window->show();
     fixture.grid->SetCellText(5, 1, 1, QString()); // an item to hand to editItem
     int entries = 0;
@@ -139,7 +146,11 @@ void BM_OpenModelList(benchmark::State &state)
     }
     state.counters["entries"] = entries;
 }
-BENCHMARK(BM_OpenModelList)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenModelList)
+    ->ArgNames({ "entries", "long names" })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 // Every line total and the grand total computed anew: the prices change between iterations.
 void BM_RecalculateFormulas(benchmark::State &state)

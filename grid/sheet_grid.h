@@ -118,8 +118,9 @@ public:
         m_printer.setTitle(text, fontName, size, bold, alignment);
     }
     void SetPrintSetting(PrintSetting setting, int value) { m_printer.setSetting(setting, value); }
-    // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did.
-    bool PrintGrid() { return m_printer.preview(this); }
+    // Shows the sheet in a print preview, from which the clerk prints or exports it; true when he did. A
+    // print that failed gives its failure.
+    bool PrintGrid(std::optional<SheetPrinter::Failure> *failure = nullptr) { return m_printer.preview(this, failure); }
     const SheetPrinter &printer() const { return m_printer; }
 
 signals:

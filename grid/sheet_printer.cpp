@@ -1,8 +1,12 @@
 #include "sheet_printer.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QBrush>
+#include <QDir>
+#include <QFile>
+#include <QPaintEngine>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -12,6 +16,7 @@
 #include <QTableView>
 
 #include "grid_host.h"
+#include "reason_texts.h"
 
 namespace {
 
@@ -102,6 +107,19 @@ void paintRow(QPainter &painter, const QTableView &view, const GridHost &cells, 
     }
 }
 
+// The system's errors that tell why a file could not be opened or written.
+const QList<int> fileErrors{ ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EACCES, EPERM, ENOENT, ENOTDIR, EISDIR };
+
+// Whether the file holds a whole PDF: a write cut short by a full disk leaves it without its end mark.
+bool isWholePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5)
+        return false;
+    file.seek(std::max<qint64>(file.size() - 32, 0));
+    return file.read(32).trimmed().endsWith("%%EOF");
+}
+
 } // namespace
 
 SheetPrinter::SheetPrinter(const QTableView &view, const GridHost &cells) : m_view(view), m_cells(cells) { }
@@ -129,13 +147,21 @@ void SheetPrinter::setSetting(PrintSetting setting, int value)
     }
 }
 
-bool SheetPrinter::preview(QWidget *parent) const
+bool SheetPrinter::preview(QWidget *parent, std::optional<Failure> *failure) const
 {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer);
     QPrintPreviewDialog preview(&printer, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter *p) { print(p); });
-    return preview.exec() == QDialog::Accepted;
+    // the preview paints on its own pages; the last painting before the dialog is accepted is the print
+    std::optional<Failure> last;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &last](QPrinter *p) {
+        Failure failed;
+        last = print(p, &failed) ? std::nullopt : std::optional(failed);
+    });
+    const bool printed = preview.exec() == QDialog::Accepted;
+    if (failure)
+        *failure = printed ? last : std::nullopt;
+    return printed;
 }
 
 void SheetPrinter::setUpPrinter(QPrinter &printer) const
@@ -148,12 +174,42 @@ void SheetPrinter::setUpPrinter(QPrinter &printer) const
     printer.setPageLayout(layout);
 }
 
-void SheetPrinter::print(QPrinter *printer) const
+bool SheetPrinter::print(QPrinter *printer, Failure *failure) const
 {
-    QPainter painter(printer);
-    if (!painter.isActive())
-        return;
-    const QSizeF page = printer->pageLayout().paintRectPixels(printer->resolution()).size();
+    // the preview paints into pictures of its own and writes no file, whatever file the printer names
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && printer->paintEngine()->type() == QPaintEngine::Pdf;
+    const QString fileName = toFile ? printer->outputFileName() : QString();
+    const auto fail = [&](int errorNumber) {
+        if (failure) {
+            failure->target = fileName.isEmpty() ? printer->printerName() : QDir::toNativeSeparators(fileName);
+            failure->reason = fileErrors.contains(errorNumber) ? ReasonText::SystemError(errorNumber)
+                : fileName.isEmpty()                           ? ReasonText::PrinterRefusedPrint()
+                                                               : ReasonText::PrintFileCutShort();
+        }
+        return false;
+    };
+
+    // the printer's engines keep the system's error to themselves: its number is taken as it stands
+    // after the failed call, where it is one that a file's open or write gives
+    errno = 0;
+    QPainter painter;
+    if (!painter.begin(printer))
+        return fail(errno);
+    paint(painter, *printer);
+    const bool ended = painter.end();
+    const int errorNumber = errno;
+    const bool refused = printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted;
+    if (ended && !refused && (fileName.isEmpty() || isWholePdf(fileName)))
+        return true;
+    // what a full disk or a cancelled job left is no printout: it must not pass for one
+    if (!fileName.isEmpty())
+        QFile::remove(fileName);
+    return fail(errorNumber);
+}
+
+void SheetPrinter::paint(QPainter &painter, QPrinter &printer) const
+{
+    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     const int rowCount = m_view.model()->rowCount();
     const int columnCount = m_view.model()->columnCount();
 
@@ -164,7 +220,7 @@ void SheetPrinter::print(QPrinter *printer) const
     const qreal sheetWidth = columnLeft.last();
     const qreal scale = m_settings.scale <= 0
         ? (sheetWidth > 0 ? page.width() / sheetWidth : 1)
-        : std::clamp(m_settings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer->resolution()
+        : std::clamp(m_settings.scale, MinScalePercent, MaxScalePercent) / 100.0 * printer.resolution()
             / m_view.logicalDpiX();
     // a sheet narrower than the page stands in its middle, a wider one is cut at the right edge
     const qreal left = std::max((page.width() - sheetWidth * scale) / 2, 0.0);
@@ -180,7 +236,7 @@ void SheetPrinter::print(QPrinter *printer) const
         const int flags = int(titleAlignment(m_title.alignment) | Qt::AlignTop | Qt::TextWordWrap);
         const QRectF titleRect = painter.boundingRect(QRectF(left, 0, width, page.height()), flags, m_title.text);
         painter.drawText(QRectF(left, 0, width, titleRect.height()), flags, m_title.text);
-        top = titleRect.height() + devicePixels(std::clamp(m_settings.titleSpace, 0, MaxMarginTenths), *printer);
+        top = titleRect.height() + devicePixels(std::clamp(m_settings.titleSpace, 0, MaxMarginTenths), printer);
     }
     if (sheetWidth <= 0)
         return;
@@ -210,6 +266,6 @@ void SheetPrinter::print(QPrinter *printer) const
         firstRow = endRow;
         top = 0;
         if (firstRow < rowCount)
-            printer->newPage();
+            printer.newPage();
     }
 }

@@ -3,11 +3,14 @@
 // Prints the quotation sheet: a title over the sheet as the grid shows it, page after page, with merged
 // cells, background colours and borders, keeping the sheet's proportions on screen.
 
+#include <optional>
+
 #include <QString>
 
 #include "sheet_terms.h"
 
 class GridHost;
+class QPainter;
 class QPrinter;
 class QTableView;
 class QWidget;
@@ -22,15 +25,25 @@ public:
     void setTitle(const QString &text, const QString &fontName, int size, bool bold, TitleAlignment alignment);
     void setSetting(PrintSetting setting, int value);
 
+    // Where a print that failed was to go (the file or the printer) and why it failed.
+    struct Failure
+    {
+        QString target;
+        QString reason;
+    };
+
     // Shows the sheet in a print preview over the parent, from which the clerk prints or exports it;
-    // true when he did.
-    bool preview(QWidget *parent) const;
+    // true when he did. A print that failed gives its failure.
+    bool preview(QWidget *parent, std::optional<Failure> *failure = nullptr) const;
     // Gives a printer the page layout of the print settings; the preview does it first.
     void setUpPrinter(QPrinter &printer) const;
-    // Paints the title and the whole sheet, page after page, on a printer set up for it.
-    void print(QPrinter *printer) const;
+    // Paints the title and the whole sheet, page after page, on a printer set up for it; false, with the
+    // failure, where the printer did not take it all. A file the print left cut short is removed.
+    bool print(QPrinter *printer, Failure *failure = nullptr) const;
 
 private:
+    void paint(QPainter &painter, QPrinter &printer) const;
+
     struct Title {
         QString text;
         QString fontName;

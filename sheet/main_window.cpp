@@ -204,8 +204,10 @@ void MainWindow::RebuildSheetBody()
     grid->SetColumnDecimals(UnitPrice, 2);
     grid->SetColumnDecimals(LineTotal, 2);
 
-    // 12. the grand total starts from nothing
-    ShowTotalAmount(QStringLiteral("0.00") + yuanSuffix);
+    // 12. the grand total starts from nothing: counted, so that the total cell holds its figure as the
+    // label shows it, whatever edit comes first
+    grid->RecalculateFormulas();
+    ShowGrandTotal();
 }
 
 void MainWindow::FormatGroupRow(int row, const QString &text, int lastWhiteColumn)

@@ -95,5 +95,8 @@ void MainWindow::OnPrintSheetLinkMouseDown()
     grid->SetPrintSetting(PrintSetting::Scale, 0);
     grid->SetPrintSetting(PrintSetting::Margins, 200);
     grid->SetPrintSetting(PrintSetting::TitleSpace, 30);
-    grid->PrintGrid();
+    std::optional<SheetPrinter::Failure> failure;
+    grid->PrintGrid(&failure);
+    if (failure)
+        ShowMessageBox(QStringLiteral("打印失败：") + failure->target + u'\n' + failure->reason);
 }

@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,11 +22,14 @@ private slots:
 
     void dropDownOffersNoneThenTheCatalogue_data();
     void dropDownOffersNoneThenTheCatalogue();
+    void modelListShowsLongNamesApart_data();
+    void modelListShowsLongNamesApart();
     void pickingAModelPricesTheRow();
     void clickAndKeyboardBothOpenTheList();
     void pickingNoneEmptiesThePrice();
     void sameModelAgainReadsTheCurrentPrice();
     void emptyModelKeepsThePrice();
+    void totalShowsAFigureBeforeAnyPrice();
     void quantityEditRecomputesWithoutLookUp();
     void numberCellsRefuseWhatIsNoNumber_data();
     void numberCellsRefuseWhatIsNoNumber();
@@ -124,6 +128,65 @@ void tst_Pricing::dropDownOffersNoneThenTheCatalogue()
     QCOMPARE(shown, entries);
 }
 
+void tst_Pricing::modelListShowsLongNamesApart_data()
+{
+    QTest::addColumn<bool>("widerThanTheScreen");
+    QTest::newRow("names wider than the cell") << false;
+    QTest::newRow("names wider than the screen") << true;
+}
+
+// Two models whose names differ only inside read apart in the list, however long they are: the list is
+// as wide as they need, within the screen, and what does not fit on the screen is cut at the end.
+void tst_Pricing::modelListShowsLongNamesApart()
+{
+    QFETCH(bool, widerThanTheScreen);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QString head = u"华硕 DUAL RTX "_qs;
+    QString tail = u" SUPER 12G"_qs;
+    if (widerThanTheScreen) {
+        // the difference stands past the middle of the screen, a long tail after it
+        const QFontMetrics metrics(QApplication::font());
+        while (metrics.horizontalAdvance(head) < screen.width() * 2 / 3)
+            head += u"超频版"_qs;
+        tail = tail.repeated(30);
+    }
+    const QStringList alike{ head + u"4060"_qs + tail, head + u"4070"_qs + tail };
+    QString items = QStringLiteral("[%1]\n价格=3299\n[%2]\n价格=4599\n").arg(alike.at(0), alike.at(1));
+    for (int i = 0; i < 30; ++i) // more than the list shows at once: it scrolls
+        items += QStringLiteral("[型号%1]\n价格=1\n").arg(i);
+    m_catalogue->write(QStringLiteral("音箱"), items);
+    start();
+
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(SpeakerRow, 1));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cell.center());
+    auto *combo = m_grid->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+
+    QWidget *popup = list->window();
+    QVERIFY(popup->width() >= cell.width());
+    // within the screen (where a window has no frame, the offscreen platform sets it in by the frame it
+    // would have)
+    QVERIFY2(popup->width() <= screen.width() && popup->x() >= screen.x(), qPrintable(QDebug::toString(popup->geometry())));
+    QList<QImage> shown;
+    for (const QString &name : alike) {
+        const QModelIndex entry = list->model()->index(combo->findText(name), 0);
+        QVERIFY(entry.isValid());
+        const QRect rect = list->visualRect(entry);
+        if (widerThanTheScreen) {
+            QCOMPARE(popup->width(), screen.width());
+        } else {
+            // the whole name fits between the entry's margins
+            const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            QVERIFY2(list->fontMetrics().horizontalAdvance(name) + margins <= rect.width(),
+                     qPrintable(QStringLiteral("%1 px for %2").arg(rect.width()).arg(name)));
+        }
+        shown.append(list->viewport()->grab(rect).toImage());
+    }
+    QVERIFY(shown.at(0) != shown.at(1));
+}
+
 void tst_Pricing::pickingAModelPricesTheRow()
 {
     start();
@@ -205,8 +268,33 @@ void tst_Pricing::emptyModelKeepsThePrice()
 
     QCOMPARE(m_grid->GetCellText(CpuRow, 1), QString());
     QCOMPARE(m_grid->GetCellText(CpuRow, 2), QStringLiteral("5"));
-    // no recalculation either: the label shows the total cell as it stands, empty since the rebuild
-    QCOMPARE(label(), QStringLiteral(" 元"));
+    // no recalculation either: the label shows the total cell as counted at the rebuild
+    QCOMPARE(label(), QStringLiteral("0.00 元"));
+}
+
+// An edit that ends without a pick, before any price is placed, leaves a figure in the label.
+void tst_Pricing::totalShowsAFigureBeforeAnyPrice()
+{
+    start();
+    QCOMPARE(label(), QStringLiteral("0.00 元"));
+    const auto modelCell = [this](int row) { return m_grid->visualRect(m_grid->model()->index(row, 1)).center(); };
+    // a double-click on the model cell: the first click opens its list, and the second, outside the open
+    // list, goes to the list (which has the mouse) and closes it; the edit stays open
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, modelCell(CpuRow));
+    auto *combo = m_grid->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QWidget *list = combo->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->mapFromGlobal(m_grid->viewport()->mapToGlobal(modelCell(CpuRow))));
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(m_grid->viewport()->findChild<QComboBox *>(), combo);
+    // a click on another model cell ends that edit, without a pick
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, modelCell(MemoryRow));
+    QTRY_COMPARE(m_grid->GetCurrentRow(), MemoryRow);
+
+    QCOMPARE(m_grid->GetCellText(CpuRow, 1), QString());
+    QCOMPARE(label(), QStringLiteral("0.00 元"));
+    QCOMPARE(m_grid->GetCellText(TotalRow, 4), QStringLiteral("0.00"));
 }
 
 void tst_Pricing::quantityEditRecomputesWithoutLookUp()

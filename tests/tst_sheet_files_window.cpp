@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "full_disk.h"
 #include "item_file.h"
 #include "main_window_fixture.h"
+#include "reason_texts.h"
 #include "message_box_catcher.h"
 #include "reason_texts.h"
 #include "sheet_file.h"
@@ -97,6 +99,8 @@ private slots:
     void failedSaveIsToldAndKeepsTheOldFile();
     void printoutCarriesCompanyTitleAndSheet_data();
     void printoutCarriesCompanyTitleAndSheet();
+    void failedPrintIsToldAndLeavesNoFile_data();
+    void failedPrintIsToldAndLeavesNoFile();
 
 private:
     void writeCatalogue(const QStringList &basic, const QStringList &optional);
@@ -558,6 +562,7 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
     });
     m_window->OnPrintSheetLinkMouseDown();
     QVERIFY(m_modals->allAnswered());
+    QCOMPARE(m_modals->texts(), QStringList());
     QCOMPARE(layout.orientation(), QPageLayout::Portrait);
     QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
 
@@ -575,6 +580,51 @@ void TestSheetFilesWindow::printoutCarriesCompanyTitleAndSheet()
                                  QStringLiteral("120.00"), QStringLiteral("用户可选配件"),
                                  QStringLiteral("装机费用总计（单位：元）"), QStringLiteral("1119.50") })
         QVERIFY2(text.contains(cell), qPrintable(cell));
+}
+
+void TestSheetFilesWindow::failedPrintIsToldAndLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("disk full while printing") << u"printout.pdf"_s << true << EFBIG;
+    QTest::newRow("folder gone") << u"gone/printout.pdf"_s << false << ENOENT;
+}
+
+// A print to a PDF file that fails is told, with the file and the reason, and leaves no cut file.
+void TestSheetFilesWindow::failedPrintIsToldAndLeavesNoFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, name);
+    QFETCH(bool, diskFull);
+    QFETCH(int, errorNumber);
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    const QString pdf = filePath(name);
+    std::optional<FullDisk> full;
+    m_modals->answer<QPrintPreviewDialog>([pdf, diskFull, &full](QPrintPreviewDialog *preview) {
+        QPrinter *printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        if (diskFull) {
+            full.emplace();
+            QVERIFY(full->isFull());
+        }
+        preview->findChild<QPrintPreviewWidget *>()->print();
+        full.reset();
+        preview->accept();
+    });
+    m_window->OnPrintSheetLinkMouseDown();
+    QVERIFY(m_modals->allAnswered());
+
+    QCOMPARE(m_modals->texts().size(), 1);
+    const QStringList lines = m_modals->texts().constFirst().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), u"打印失败："_s + QDir::toNativeSeparators(pdf));
+    QCOMPARE(lines.at(1), ReasonText::SystemError(errorNumber));
+    QVERIFY(!QFile::exists(pdf));
+#else
+    QSKIP("needs a POSIX file-size limit");
+#endif
 }
 
 QTEST_MAIN(TestSheetFilesWindow)

@@ -32,6 +32,7 @@ private slots:
     void frozenViewsShowTheLoadedSheet();
     void cutCellsShowWholeInTooltip_data();
     void cutCellsShowWholeInTooltip();
+    void figureTooWideIsShownSmallerThenAsHashes();
     void printoutKeepsItsPlaces_data();
     void printoutKeepsItsPlaces();
 };
@@ -346,6 +347,53 @@ void tst_SheetGrid::cutCellsShowWholeInTooltip()
     }
 }
 
+// A figure a little too wide for its cell is shown whole in a smaller font; only one far too wide for
+// that is shown as hashes. Read from the painted cells: figures shown differ from each other, hashes do
+// not, and a smaller font leaves lower ink.
+void tst_SheetGrid::figureTooWideIsShownSmallerThenAsHashes()
+{
+    SheetGrid grid;
+    grid.resize(500, 300);
+    grid.setColumnCount(3);
+    grid.setRowCount(6);
+    grid.SetColumnKind(2, ColumnKind::Number);
+    grid.SetColumnDecimals(2, 2);
+    const QStringList littleTooWide{ u"12345678.90"_qs, u"98765432.10"_qs };
+    const QStringList farTooWide{ u"1234567890123456.78"_qs, u"8765432109876543.21"_qs };
+    // the cell holds nine tenths of the width the first figure needs, beside the margins of 3 pixels
+    grid.SetColumnWidth(2, grid.fontMetrics().horizontalAdvance(littleTooWide.at(0)) * 9 / 10 + 6);
+    const QStringList figures = QStringList{ u"1.00"_qs } + littleTooWide + farTooWide;
+    for (int row = 0; row < figures.size(); ++row)
+        grid.SetCellText(row, 2, 1, figures.at(row));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(QModelIndex());
+
+    // each cell as painted, and the height of its ink
+    QList<QImage> cells;
+    QList<int> inkHeights;
+    for (int row = 0; row < figures.size(); ++row) {
+        const QImage cell = grid.viewport()->grab(grid.visualRect(grid.model()->index(row, 2))).toImage();
+        int top = cell.height();
+        int bottom = -1;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                if (qGray(cell.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+        }
+        QVERIFY2(bottom >= 0, qPrintable(figures.at(row)));
+        cells.append(cell);
+        inkHeights.append(bottom - top + 1);
+    }
+    QVERIFY(cells.at(1) != cells.at(2));
+    QVERIFY2(inkHeights.at(1) < inkHeights.at(0) && inkHeights.at(2) < inkHeights.at(0),
+             qPrintable(u"%1 %2 %3"_qs.arg(inkHeights.at(0)).arg(inkHeights.at(1)).arg(inkHeights.at(2))));
+    QCOMPARE(cells.at(3), cells.at(4));
+}
+
 void tst_SheetGrid::printoutKeepsItsPlaces_data()
 {
     QTest::addColumn<int>("alignment");
@@ -355,8 +403,8 @@ void tst_SheetGrid::printoutKeepsItsPlaces_data()
 }
 
 // The printout is checked where its words stand: the title aligned on the page, numbers standing on
-// their cells' right edges, a merged caption whole across its cells, every figure and text whole, and
-// the space for the title on the first page only.
+// their cells' right edges, a merged caption whole across its cells, every figure and text whole, the
+// space between the title and the sheet as set, and the space for the title on the first page only.
 void tst_SheetGrid::printoutKeepsItsPlaces()
 {
     QFETCH(int, alignment);
@@ -403,10 +451,18 @@ void tst_SheetGrid::printoutKeepsItsPlaces()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     grid.printer().setUpPrinter(printer);
-    grid.printer().print(&printer);
+    QVERIFY(grid.printer().print(&printer));
     QSizeF page;
     const QList<PrintedWord> words = printedWords(pdf, &page);
     QVERIFY(!words.isEmpty());
+
+    // the same sheet with 10 mm more space under the title
+    grid.SetPrintSetting(PrintSetting::TitleSpace, 130);
+    const QString spaced = dir.filePath(u"spaced.pdf"_qs);
+    printer.setOutputFileName(spaced);
+    QVERIFY(grid.printer().print(&printer));
+    QSizeF spacedPage;
+    const QList<PrintedWord> spacedWords = printedWords(spaced, &spacedPage);
 
     // where the grid's columns stand on paper: the sheet fills the width between the margins
     const qreal margin = printer.pageLayout().margins(QPageLayout::Point).left();
@@ -436,6 +492,21 @@ void tst_SheetGrid::printoutKeepsItsPlaces()
     default:
         QVERIFY(qAbs(title->box.left() - margin) < tolerance);
     }
+
+    // the title stays where it is, and the first row moves down with the space set under it
+    const auto spacedWord = [&spacedWords](const QString &text) {
+        const auto found = std::find_if(spacedWords.begin(), spacedWords.end(),
+                                        [&text](const PrintedWord &w) { return w.text == text; });
+        return found == spacedWords.end() ? std::optional<PrintedWord>() : std::optional(*found);
+    };
+    const qreal pointsPerMillimetre = 72 / 25.4;
+    const auto firstRow = word(u"大体地址："_qs);
+    const auto spacedTitle = spacedWord(u"澄岭电脑科技"_qs);
+    const auto spacedFirstRow = spacedWord(u"大体地址："_qs);
+    QVERIFY(firstRow && spacedTitle && spacedFirstRow);
+    QCOMPARE(spacedTitle->box, title->box);
+    QVERIFY2(qAbs(spacedFirstRow->box.top() - firstRow->box.top() - 10 * pointsPerMillimetre) < tolerance,
+             qPrintable(QString::number(spacedFirstRow->box.top() - firstRow->box.top())));
 
     // numbers stand on the right of their cells, the cell padding of 3 pixels from the edge
     const auto price = word(u"1099.00"_qs);
