@@ -108,7 +108,13 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     OnMainWindowCreated();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // QWidget's own teardown hides the window, and the focus leaving it ends an edit still open in the
+    // grid: once this object's own part is gone, none of its controls may call back into it
+    for (QObject *control : findChildren<QObject *>())
+        control->disconnect(this);
+}
 
 void MainWindow::OnMainWindowCreated()
 {

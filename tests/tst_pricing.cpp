@@ -44,6 +44,7 @@ private slots:
     void noEditInFixedLockedOrComputedCells_data();
     void noEditInFixedLockedOrComputedCells();
     void exactMoney();
+    void windowClosesWithAnEditOpen();
 
 private:
     void start();
@@ -572,6 +573,22 @@ void tst_Pricing::totalLabelShowsTheWholeAmount()
     // a rebuild gives the label its place in the form again
     m_window->RebuildSheetBody();
     QCOMPARE(m_label->geometry(), formBox);
+}
+
+// The program ends (through its tray menu) with whatever edit the clerk left open: tearing the window
+// down ends that edit, and nothing of the main window may answer it then.
+void tst_Pricing::windowClosesWithAnEditOpen()
+{
+    start();
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    m_grid->setCurrentCell(CpuRow, 3);
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QLineEdit *editor = m_grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("2"));
+    QTRY_VERIFY(editor->hasFocus());
+    m_fixture->window.reset();
 }
 
 QTEST_MAIN(tst_Pricing)
