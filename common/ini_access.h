@@ -69,6 +69,11 @@ bool RemoveIniSection(const QString &filePath, const QString &section, QString *
 // file and for a missing one.
 QString IniFileProblem(const QString &filePath);
 
+// Why the file could not keep the text exactly (a character its encoding does not hold, as a write
+// would refuse it), in the clerk's words, naming the text as `field` ("硬件名称"); empty when it can.
+// A missing or unreadable file counts as GBK, as a write would create it.
+QString IniTextFault(const QString &filePath, const QString &text, const QString &field);
+
 // Removes the temporary files that a write killed at the wrong moment left in the directory: names of
 // the form "<name>.ini.XXXXXX" (six letters or digits), regular files older than a minute, and nothing
 // else. Returns how many were removed.
