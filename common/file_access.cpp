@@ -134,13 +134,19 @@ bool WriteFileAtomically(const QString &filePath, QByteArrayView bytes, QString 
     const QFileInfo info(filePath);
     if (info.isSymLink() && !info.exists())
         return fail(reason, ReasonText::LinkLeadsNowhere());
+    // QSaveFile refuses these two with texts of its own, which name no system cause the clerk could be
+    // told in his words
+    if (info.isDir())
+        return fail(reason, ReasonText::NotARegularFile());
+    if (info.exists() && !info.isWritable())
+        return fail(reason, ReasonText::FileIsReadOnly());
 
     // Unbuffered: a buffered QSaveFile flushes only while committing and commits even when that flush
     // fails (a full disk), putting a cut-off file in place of the old one.
     QSaveFile file(filePath);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(reason, systemReason(file, errno, ReasonText::WriteNotCompleted()));
+        return fail(reason, systemReason(file, errno, ReasonText::FileCannotBeWritten()));
     errno = 0;
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const QString error = systemReason(file, errno, ReasonText::WriteNotCompleted());

@@ -70,6 +70,16 @@ QString WriteNotCompleted()
     return QStringLiteral("文件没能写完整（磁盘可能已满），请腾出空间后再试。");
 }
 
+QString FileCannotBeWritten()
+{
+    return QStringLiteral("文件无法写入（系统没有说明原因），请换一个位置或稍后再试。");
+}
+
+QString FileIsReadOnly()
+{
+    return QStringLiteral("文件是只读的，请去掉它的只读属性（或请管理员放开写入权限）后再试。");
+}
+
 QString CatalogueLinesUnclear()
 {
     return QStringLiteral("文件的内容分不清各行（可能已损坏），为免丢失其中的内容，没有写入。请检查这个文件。");

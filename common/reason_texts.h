@@ -23,6 +23,10 @@ QString SystemError(int errorNumber);
 
 // A write ended before every byte was on the disk, and the system gave no cause.
 QString WriteNotCompleted();
+// A file could not be opened for writing, and the system gave no cause.
+QString FileCannotBeWritten();
+// The file is there but marked read-only.
+QString FileIsReadOnly();
 // The catalogue file could not be split into its lines: writing it would lose what it holds.
 QString CatalogueLinesUnclear();
 // The catalogue file would grow beyond the size the program reads.
