@@ -1,14 +1,13 @@
 #include "file_access.h"
 
-#include "reason_texts.h"
-
 #include <algorithm>
+#include <cerrno>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
+#include "reason_texts.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -33,8 +32,8 @@ FileRead refuse(QString *reason, const QString &text)
 
 // The system's causes that the clerk can be told in his words. The system's own text of them is in
 // the system's language (English on most shops' machines), so it is never shown.
-constexpr int knownErrors[] = { ENOSPC, EDQUOT, EFBIG,   EROFS,  EACCES, EPERM, ENOENT,  ENOTDIR, EISDIR,
-                                ELOOP,  ENAMETOOLONG,    EMFILE, ENFILE, ENOMEM, EBUSY, ETXTBSY, EIO };
+constexpr int knownErrors[] = { ENOSPC, EDQUOT, EFBIG,  EROFS,  EACCES, EPERM, ENOENT,  ENOTDIR, EISDIR,
+                                ELOOP,  EMFILE, ENFILE, ENOMEM, EBUSY,  EIO,   ETXTBSY, ENAMETOOLONG };
 
 // Why the file failed, in the clerk's words. Qt keeps only its text of the cause, not the error number:
 // errorNumber is errno taken right after the failing call, trusted only where Qt's text is the one for
