@@ -44,9 +44,14 @@ bool CategoryFile::WriteCategoryKind(const QString &categoryName, CategoryKind k
                        reason);
 }
 
-bool CategoryFile::RemoveCategory(const QString &categoryName) const
+bool CategoryFile::RemoveCategory(const QString &categoryName, QString *reason) const
 {
-    return !categoryName.isEmpty() && RemoveIniSection(m_paths.categoryFilePath, categoryName);
+    return !categoryName.isEmpty() && RemoveIniSection(m_paths.categoryFilePath, categoryName, reason);
+}
+
+QString CategoryFile::TextFault(const QString &text, const QString &field) const
+{
+    return IniTextFault(m_paths.categoryFilePath, text, field);
 }
 
 QStringList CategoryFile::UnreadableFiles() const

@@ -34,8 +34,12 @@ public:
     // Writes "必选" ("真" or "假"), creating section and file when missing. False when the write failed,
     // with the reason where one is known (a name GBK cannot hold names its character).
     bool WriteCategoryKind(const QString &categoryName, CategoryKind kind, QString *reason = nullptr) const;
-    // Removes the category's section; its item file stays. False when the write failed.
-    bool RemoveCategory(const QString &categoryName) const;
+    // Removes the category's section; its item file stays. False when the write failed, with the reason
+    // where one is known.
+    bool RemoveCategory(const QString &categoryName, QString *reason = nullptr) const;
+    // Why the category file could not keep the text (a character it cannot store), in the clerk's
+    // words naming the text as `field`; empty when it can.
+    QString TextFault(const QString &text, const QString &field) const;
 
     // The catalogue files that are read as empty although something stands there (not a regular file,
     // beyond the size limit, unreadable): the category file and the item files of its categories, one

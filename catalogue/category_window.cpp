@@ -11,6 +11,8 @@
 
 namespace {
 const QString refusal = QStringLiteral("请正确填写分类!");
+// the name box as the window's label calls it
+const QString nameField = QStringLiteral("分类名称");
 }
 
 CategoryWindow::CategoryWindow(const ProgramPaths &paths, QWidget *parent)
@@ -64,9 +66,15 @@ void CategoryWindow::OnSaveCategoryButtonClicked()
 
     const bool basic = GetRadioChecked(ui->basicRadio);
     const QString name = GetEditText(ui->categoryNameEdit);
+    const CategoryFile categories(m_paths);
+    // a name the file cannot keep is the name's fault, not the file's: the clerk is told what to change
+    if (const QString textFault = categories.TextFault(name, nameField); !textFault.isEmpty()) {
+        ShowMessageBox(QStringLiteral("分类未保存：") + textFault);
+        return;
+    }
     QString reason;
-    if (!CategoryFile(m_paths).WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional, &reason)) {
-        // the file is as it was, and so is the window; the reason names a character GBK cannot hold
+    if (!categories.WriteCategoryKind(name, basic ? CategoryKind::Basic : CategoryKind::Optional, &reason)) {
+        // the file is as it was, and so is the window
         ShowMessageBox(QStringLiteral("分类保存失败，文件无法写入：") + m_paths.categoryFilePath
                        + (reason.isEmpty() ? QString() : u'\n' + reason));
         return;
@@ -79,8 +87,10 @@ void CategoryWindow::OnDeleteCategoryButtonClicked()
     SetEditText(ui->categoryNameEdit, selectedCategory());
     const QString name = GetEditText(ui->categoryNameEdit);
     // nothing selected: nothing to remove, and nothing that could fail
-    if (!name.isEmpty() && !CategoryFile(m_paths).RemoveCategory(name)) {
-        ShowMessageBox(QStringLiteral("分类删除失败，文件无法写入：") + m_paths.categoryFilePath);
+    QString reason;
+    if (!name.isEmpty() && !CategoryFile(m_paths).RemoveCategory(name, &reason)) {
+        ShowMessageBox(QStringLiteral("分类删除失败，文件无法写入：") + m_paths.categoryFilePath
+                       + (reason.isEmpty() ? QString() : u'\n' + reason));
         return;
     }
     RefillCategoryList();

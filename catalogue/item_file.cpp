@@ -2,9 +2,12 @@
 
 #include <QFile>
 
+#include "decimal.h"
 #include "file_access.h"
 #include "ini_access.h"
 #include "program_paths.h"
+#include "reason_texts.h"
+#include "sheet_terms.h"
 
 namespace {
 
@@ -51,22 +54,58 @@ bool ItemFile::IsUsableCategoryName(const QString &categoryName)
 QString ItemFile::CategoryNameFault(const QString &categoryName)
 {
     if (categoryName == u"." || categoryName == u"..")
-        return QStringLiteral("名称不能是“.”或“..”。");
+        return ReasonText::NameIsDotOrDotDot();
     if (categoryName.compare(QStringLiteral("fenlei"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("“fenlei”是分类文件自己的名称。");
+        return ReasonText::NameIsTheCategoryFile();
     if (isWindowsDeviceName(categoryName))
-        return QStringLiteral("名称是系统设备的名称（如 CON、PRN、COM1）。");
+        return ReasonText::NameIsADeviceName();
     for (const QChar c : categoryName) {
         if (c.unicode() < 0x20)
-            return QStringLiteral("名称不能含有控制字符。");
+            return ReasonText::NameHoldsAControlCharacter();
         if (QStringView(u"/\\<>:\"|?*").contains(c))
-            return QStringLiteral("名称不能含有字符“%1”。").arg(c);
+            return ReasonText::NameHoldsCharacter(c);
     }
     if (!categoryName.isEmpty() && categoryName.trimmed().isEmpty())
-        return QStringLiteral("名称不能只有空格。");
+        return ReasonText::NameIsBlanksOnly();
     if (QFile::encodeName(categoryName + itemFileSuffix).size() > maxFileNameBytes)
-        return QStringLiteral("名称太长：最多 %1 个字母或 %2 个汉字。").arg(maxNameBytes).arg(maxNameBytes / 3);
+        return ReasonText::NameTooLong(maxNameBytes, maxNameBytes / 3);
     return {};
+}
+
+QString ItemFile::PriceFault(const QString &price)
+{
+    qsizetype wholeDigits = 0;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    for (const QChar c : price) {
+        if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else if (c >= u'0' && c <= u'9') {
+            // leading zeros make no number larger
+            if (!seenPoint && (wholeDigits > 0 || c != u'0'))
+                ++wholeDigits;
+            seenDigit = true;
+        } else {
+            return ReasonText::PriceNotAPlainNumber();
+        }
+    }
+    if (!seenDigit)
+        return ReasonText::PriceNotAPlainNumber();
+    // the sheet places the price with its money decimals, and a line total of quantity 1 is the price
+    constexpr int maxWholeDigits = Decimal::MaxDigits - MoneyDecimals;
+    if (wholeDigits > maxWholeDigits)
+        return ReasonText::PriceTooLarge(maxWholeDigits);
+    const std::optional<Decimal> amount = Decimal::parseAmount(price);
+    if (!amount)
+        return ReasonText::PriceHasTooManyDigits(Decimal::MaxDigits);
+    if (!amount->rounded(MoneyDecimals).fitsShownWith(MoneyDecimals))
+        return ReasonText::PriceTooLarge(maxWholeDigits);
+    return {};
+}
+
+QString ItemFile::TextFault(const QString &text, const QString &field) const
+{
+    return m_filePath.isEmpty() ? QString() : IniTextFault(m_filePath, text, field);
 }
 
 QStringList ItemFile::ListItems() const
@@ -90,7 +129,7 @@ bool ItemFile::WriteItemPrice(const QString &itemName, const QString &price, QSt
     return !m_filePath.isEmpty() && !itemName.isEmpty() && WriteIniKey(m_filePath, itemName, priceKey, price, reason);
 }
 
-bool ItemFile::RemoveItem(const QString &itemName) const
+bool ItemFile::RemoveItem(const QString &itemName, QString *reason) const
 {
-    return !m_filePath.isEmpty() && !itemName.isEmpty() && RemoveIniSection(m_filePath, itemName);
+    return !m_filePath.isEmpty() && !itemName.isEmpty() && RemoveIniSection(m_filePath, itemName, reason);
 }

@@ -29,6 +29,15 @@ public:
     // Why the name is not usable, in the clerk's words; empty when it is.
     static QString CategoryNameFault(const QString &categoryName);
 
+    // Why the sheet could not count with the price, in the clerk's words; empty when it can: a price
+    // is a plain number (ASCII digits with at most one decimal point) that the sheet's money holds once
+    // placed with its two decimals.
+    static QString PriceFault(const QString &price);
+
+    // Why the item file could not keep the text (a character it cannot store), in the clerk's words
+    // naming the text as `field`; empty when it can, and for a category name that is not usable.
+    QString TextFault(const QString &text, const QString &field) const;
+
     // The item file's path; empty when the category name is not usable.
     QString filePath() const { return m_filePath; }
 
@@ -39,8 +48,8 @@ public:
     // Writes "价格" exactly as passed, creating section and file when missing. False when nothing was
     // written, with the reason where one is known (text GBK cannot hold names its character).
     bool WriteItemPrice(const QString &itemName, const QString &price, QString *reason = nullptr) const;
-    // Removes the item's section. False when the write failed.
-    bool RemoveItem(const QString &itemName) const;
+    // Removes the item's section. False when the write failed, with the reason where one is known.
+    bool RemoveItem(const QString &itemName, QString *reason = nullptr) const;
 
 private:
     QString m_filePath; // empty when the category name is not usable

@@ -13,6 +13,9 @@
 
 namespace {
 const QString refusal = QStringLiteral("请选择正确的硬件类型，并填写完整各项内容。");
+// the name box as the window's label calls it
+const QString nameField = QStringLiteral("硬件名称");
+const QString priceField = QStringLiteral("单价");
 }
 
 ItemWindow::ItemWindow(const ProgramPaths &paths, QWidget *parent)
@@ -82,9 +85,20 @@ void ItemWindow::OnSaveItemButtonClicked()
     const QString name = GetEditText(ui->itemNameEdit);
     const QString price = GetEditText(ui->priceEdit);
     const ItemFile items(m_paths, category);
+    // what the sheet could not count with, or the file could not keep, is refused here, where the
+    // clerk can still change it, and not first when the model is picked on a sheet
+    QString inputFault = ItemFile::PriceFault(price);
+    if (inputFault.isEmpty())
+        inputFault = items.TextFault(name, nameField);
+    if (inputFault.isEmpty())
+        inputFault = items.TextFault(price, priceField);
+    if (!inputFault.isEmpty()) {
+        ShowMessageBox(QStringLiteral("硬件信息未保存：") + inputFault);
+        return;
+    }
     QString reason;
     if (!items.WriteItemPrice(name, price, &reason)) {
-        // the file is as it was, and so is the window; the reason names a character GBK cannot hold
+        // the file is as it was, and so is the window
         ShowMessageBox(QStringLiteral("硬件信息保存失败，文件无法写入：") + items.filePath()
                        + (reason.isEmpty() ? QString() : u'\n' + reason));
         return;
@@ -98,8 +112,10 @@ void ItemWindow::OnDeleteItemButtonClicked()
     const QString name = selectedItem();
     const ItemFile items(m_paths, category);
     // nothing selected: nothing to remove, and nothing that could fail
-    if (!name.isEmpty() && !items.RemoveItem(name)) {
-        ShowMessageBox(QStringLiteral("硬件信息删除失败，文件无法写入：") + items.filePath());
+    QString reason;
+    if (!name.isEmpty() && !items.RemoveItem(name, &reason)) {
+        ShowMessageBox(QStringLiteral("硬件信息删除失败，文件无法写入：") + items.filePath()
+                       + (reason.isEmpty() ? QString() : u'\n' + reason));
         return;
     }
     RefillItemList();

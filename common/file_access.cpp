@@ -1,11 +1,14 @@
 #include "file_access.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+
+#include "reason_texts.h"
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -34,9 +37,30 @@ FileRead refuse(QString *reason, const QString &text)
     return FileRead::Refused;
 }
 
+// The system's causes that the clerk can be told in his words. The system's own text of them is in
+// the system's language (English on most shops' machines), so it is never shown.
+constexpr int knownErrors[] = { ENOSPC, EDQUOT, EFBIG,  EROFS,  EACCES, EPERM, ENOENT,  ENOTDIR, EISDIR,
+                                ELOOP,  EMFILE, ENFILE, ENOMEM, EBUSY,  EIO,   ETXTBSY, ENAMETOOLONG };
+
+// Why the file failed, in the clerk's words. Qt keeps only its text of the cause, not the error number:
+// errorNumber is errno taken right after the failing call, trusted only where Qt's text is the one for
+// it (calls inside Qt may have set errno since); else the text is matched against the texts of the
+// causes the clerk can be told; else the clerk reads `otherwise`.
+QString systemReason(const QFileDevice &file, int errorNumber, const QString &otherwise)
+{
+    const QString said = file.errorString();
+    if (errorNumber != 0 && said.contains(qt_error_string(errorNumber)))
+        return ReasonText::SystemError(errorNumber);
+    for (const int known : knownErrors) {
+        if (said.contains(qt_error_string(known)))
+            return ReasonText::SystemError(known);
+    }
+    return otherwise;
+}
+
 QString tooLarge(qint64 maxSize)
 {
-    return QStringLiteral("larger than %1 bytes").arg(maxSize);
+    return ReasonText::FileTooLarge(maxSize);
 }
 
 // Reads the file that had `size` bytes when it was opened: a buffer of the limit's size would be
@@ -53,7 +77,7 @@ FileRead readOpenFile(QFile &file, qint64 size, qint64 maxSize, QByteArray &byte
         read.append(more, got);
     }
     if (file.error() != QFileDevice::NoError)
-        return refuse(reason, file.errorString());
+        return refuse(reason, systemReason(file, errno, ReasonText::SystemError(EIO)));
     if (read.size() > maxSize)
         return refuse(reason, tooLarge(maxSize));
     bytes = std::move(read);
@@ -141,12 +165,16 @@ FileRead ReadRegularFile(const QString &filePath, qint64 maxSize, QByteArray &by
         const int error = errno;
         if ((error == ENOENT || error == ENOTDIR) && !QFileInfo(filePath).isSymLink())
             return FileRead::Missing;
-        return refuse(reason, QString::fromLocal8Bit(std::strerror(error)));
+        if (error == ENOENT || error == ELOOP)
+            return refuse(reason, ReasonText::LinkLeadsNowhere());
+        if (error == EACCES)
+            return refuse(reason, ReasonText::NoReadPermission());
+        return refuse(reason, ReasonText::SystemError(error));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return refuse(reason, QStringLiteral("not a regular file"));
+        return refuse(reason, ReasonText::NotARegularFile());
     }
     if (status.st_size > maxSize) {
         ::close(fd);
@@ -154,8 +182,9 @@ FileRead ReadRegularFile(const QString &filePath, qint64 maxSize, QByteArray &by
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const int error = errno;
         ::close(fd);
-        return refuse(reason, file.errorString());
+        return refuse(reason, systemReason(file, error, ReasonText::SystemError(EIO)));
     }
     return readOpenFile(file, status.st_size, maxSize, bytes, reason);
 #else
@@ -163,12 +192,12 @@ FileRead ReadRegularFile(const QString &filePath, qint64 maxSize, QByteArray &by
     if (!info.exists() && !info.isSymLink())
         return FileRead::Missing;
     if (!info.isFile())
-        return refuse(reason, QStringLiteral("not a regular file"));
+        return refuse(reason, ReasonText::NotARegularFile());
     if (info.size() > maxSize)
         return refuse(reason, tooLarge(maxSize));
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return refuse(reason, file.errorString());
+        return refuse(reason, systemReason(file, errno, ReasonText::NoReadPermission()));
     return readOpenFile(file, info.size(), maxSize, bytes, reason);
 #endif
 }
@@ -179,7 +208,13 @@ bool WriteFileAtomically(const QString &filePath, QByteArrayView bytes, QString 
     // the missing file of a dangling one.
     const QFileInfo info(filePath);
     if (info.isSymLink() && !info.exists())
-        return fail(reason, QStringLiteral("a link that leads to no file"));
+        return fail(reason, ReasonText::LinkLeadsNowhere());
+    // QSaveFile refuses these two with texts of its own, which name no system cause the clerk could be
+    // told in his words
+    if (info.isDir())
+        return fail(reason, ReasonText::NotARegularFile());
+    if (info.exists() && !info.isWritable())
+        return fail(reason, ReasonText::FileIsReadOnly());
 
 #ifdef Q_OS_UNIX
     // Written here rather than through QSaveFile, whose temporary file is named like any other and
@@ -231,15 +266,18 @@ bool WriteFileAtomically(const QString &filePath, QByteArrayView bytes, QString 
     // Unbuffered: a buffered QSaveFile flushes only while committing and commits even when that flush
     // fails (a full disk), putting a cut-off file in place of the old one.
     QSaveFile file(filePath);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(reason, file.errorString());
+        return fail(reason, systemReason(file, errno, ReasonText::FileCannotBeWritten()));
+    errno = 0;
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        const QString error = file.errorString();
+        const QString error = systemReason(file, errno, ReasonText::WriteNotCompleted());
         file.cancelWriting();
-        return fail(reason, error.isEmpty() ? QStringLiteral("not every byte was written") : error);
+        return fail(reason, error);
     }
+    errno = 0;
     if (!file.commit())
-        return fail(reason, file.errorString());
+        return fail(reason, systemReason(file, errno, ReasonText::WriteNotCompleted()));
     return true;
 #endif
 }

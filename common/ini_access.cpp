@@ -191,11 +191,27 @@ QString decode(QByteArrayView bytes, Encoding encoding)
     return decodeWhole(decoder, bytes);
 }
 
-// The text in the file's encoding, or the reason why the file could not give it back: a character
-// that GBK does not hold (GB18030 would write it in four bytes, which the shop's GBK tools show as
-// garbage), or a lone surrogate.
-std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QString *reason)
+// The first lone surrogate of the text, which no encoding holds; empty when there is none.
+QString loneSurrogate(QStringView text)
 {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return text.sliced(i, 1).toString();
+    }
+    return {};
+}
+
+// The text in the file's encoding, or nothing, with the character that the file could not give back
+// in `unstorable` (empty where no one character is to blame): a character that GBK does not hold
+// (GB18030 would write it in four bytes, which the shop's GBK tools show as garbage), or a lone
+// surrogate.
+std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QString &unstorable)
+{
+    unstorable = loneSurrogate(text);
+    if (!unstorable.isEmpty())
+        return std::nullopt;
     QByteArray bytes;
     if (encoding == Encoding::Utf8) {
         QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -203,10 +219,8 @@ std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QSt
     } else {
         QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
         const QByteArray gb18030 = encoder(text);
-        if (encoder.hasError()) {
-            fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
+        if (encoder.hasError())
             return std::nullopt;
-        }
         bytes.reserve(gb18030.size());
         // walk characters and their bytes side by side: 1, 2 or 4 bytes each
         qsizetype at = 0;
@@ -219,9 +233,7 @@ std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QSt
             if (character == U'€') {
                 bytes += '\x80';
             } else if (length == 4) {
-                const QString shown = character > 0xFFFF ? text.sliced(i, 2).toString() : text.sliced(i, 1).toString();
-                fail(reason, QStringLiteral("“%1”（U+%2）不能存入 GBK 目录文件")
-                                 .arg(shown, QString::number(uint(character), 16).toUpper().rightJustified(4, u'0')));
+                unstorable = character > 0xFFFF ? text.sliced(i, 2).toString() : text.sliced(i, 1).toString();
                 return std::nullopt;
             } else {
                 bytes += QByteArrayView(gb18030).sliced(at, length);
@@ -231,10 +243,18 @@ std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QSt
                 ++i;
         }
     }
-    if (decode(bytes, encoding) != text) {
-        fail(reason, QStringLiteral("the text holds a character the file cannot hold"));
+    if (decode(bytes, encoding) != text)
         return std::nullopt;
-    }
+    return bytes;
+}
+
+// As encodeExactly, with the reason the clerk reads.
+std::optional<QByteArray> encodeExactly(QStringView text, Encoding encoding, QString *reason)
+{
+    QString unstorable;
+    std::optional<QByteArray> bytes = encodeExactly(text, encoding, unstorable);
+    if (!bytes)
+        fail(reason, ReasonText::CharacterCatalogueCannotStore(QStringLiteral("文字"), unstorable));
     return bytes;
 }
 
@@ -260,7 +280,7 @@ public:
             return false;
         m_encoding = encodingOf(m_bytes);
         m_text = decode(QByteArrayView(m_bytes).sliced(markSize(m_encoding)), m_encoding);
-        return splitLines() || fail(reason, QStringLiteral("the file's lines cannot be told apart"));
+        return splitLines() || fail(reason, ReasonText::CatalogueLinesUnclear());
     }
 
     const std::vector<Line> &lines() const { return m_lines; }
@@ -340,7 +360,7 @@ private:
         if (bytes == m_bytes)
             return true;
         if (bytes.size() > MaxIniFileSize)
-            return fail(reason, QStringLiteral("the file would grow beyond %1 bytes").arg(MaxIniFileSize));
+            return fail(reason, ReasonText::CatalogueWouldGrowTooLarge(MaxIniFileSize));
         return WriteFileAtomically(filePath, bytes, reason);
     }
 
@@ -380,7 +400,7 @@ public:
             if (m_lock.error() != QLockFile::LockFailedError)
                 return true;
             if (deadline.hasExpired())
-                return fail(reason, QStringLiteral("another program is writing the file"));
+                return fail(reason, ReasonText::AnotherProgramIsWriting());
             QThread::msleep(retryPauseMs);
         }
     }
@@ -504,6 +524,17 @@ QString IniFileProblem(const QString &filePath)
     return readBytes(filePath, bytes, &reason) == FileRead::Refused ? reason : QString();
 }
 
+QString IniTextFault(const QString &filePath, const QString &text, const QString &field)
+{
+    QByteArray bytes;
+    if (readBytes(filePath, bytes) != FileRead::Read)
+        bytes.clear();
+    QString unstorable;
+    if (encodeExactly(text, encodingOf(bytes), unstorable))
+        return {};
+    return ReasonText::CharacterCatalogueCannotStore(field, unstorable);
+}
+
 int RemoveLeftoverIniFiles(const QString &directory)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
@@ -557,9 +588,9 @@ bool WriteIniKey(const QString &filePath, const QString &section, const QString 
     const QString newKeyLine = key + u'=' + value;
     const auto parsedKey = keyLine(newKeyLine);
     if (holdsLineBreak(section) || holdsLineBreak(newKeyLine))
-        return fail(reason, QStringLiteral("a line break cannot be stored"));
+        return fail(reason, ReasonText::LineBreakCannotBeStored());
     if (!parsedKey || parsedKey->key != key)
-        return fail(reason, QStringLiteral("\"%1\" cannot be read back as a key").arg(key));
+        return fail(reason, ReasonText::KeyCannotBeStored(key));
 
     EditLock lock(filePath);
     IniEdit file;

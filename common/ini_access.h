@@ -71,6 +71,11 @@ bool RemoveIniSection(const QString &filePath, const QString &section, QString *
 // file and for a missing one.
 QString IniFileProblem(const QString &filePath);
 
+// Why the file could not keep the text exactly (a character its encoding does not hold, as a write
+// would refuse it), in the clerk's words, naming the text as `field` ("硬件名称"); empty when it can.
+// A missing or unreadable file counts as GBK, as a write would create it.
+QString IniTextFault(const QString &filePath, const QString &text, const QString &field);
+
 // Removes the temporary files that catalogue writes killed at the wrong moment left in the directory:
 // those that bear the writer's mark (UnfinishedWriteTarget, file_access.h) for a file "<name>.ini" and are
 // older than a minute, and nothing else, however like them a name looks. Returns how many were removed.

@@ -399,6 +399,35 @@ bool SheetReader::checkCalculation()
     return true;
 }
 
+// Whether text that is no JSON opens the way a sheet file of this program does: "{" and one of the
+// file's own keys, or as much of that as stands before the end. A file of ours that was cut short
+// (or damaged further on) opens so; a file of another kind does not.
+bool opensLikeASheetFile(QByteArrayView text)
+{
+    static const QByteArrayList keys = [] {
+        QByteArrayList names;
+        for (const QString *name : { &key::format, &key::version, &key::rowCount, &key::columnCount,
+                                     &key::fixedRowCount, &key::fixedColumnCount, &key::columns, &key::rows,
+                                     &key::cellFormats, &key::merges, &key::rowFormula, &key::columnSum })
+            names.append(name->toUtf8());
+        return names;
+    }();
+    text = text.trimmed();
+    if (!text.startsWith('{'))
+        return false;
+    text = text.sliced(1).trimmed();
+    if (text.isEmpty())
+        return true;
+    if (!text.startsWith('"'))
+        return false;
+    text = text.sliced(1);
+    const qsizetype quote = text.indexOf('"');
+    const QByteArrayView name = quote < 0 ? text : text.first(quote);
+    return std::any_of(keys.begin(), keys.end(), [&](const QByteArray &known) {
+        return quote < 0 ? known.startsWith(name) : known == name;
+    });
+}
+
 std::optional<SheetContent> parseContent(const QJsonObject &root, Reader &in)
 {
     SheetReader sheet(in);
@@ -490,8 +519,9 @@ std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString 
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         error = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
-        // a file of ours that was cut off still names the format
-        setFault(json.contains('"' + formatName.toUtf8() + '"') ? ReadFault::Damaged : ReadFault::NotSheetFile);
+        // a file of ours that was cut off opens with our keys, or names the format further on
+        setFault(opensLikeASheetFile(json) || json.contains('"' + formatName.toUtf8() + '"') ? ReadFault::Damaged
+                                                                                             : ReadFault::NotSheetFile);
         return std::nullopt;
     }
     if (!document.isObject()) {
@@ -512,9 +542,22 @@ std::optional<SheetContent> SheetFile::fromJson(const QByteArray &json, QString 
 
 bool SheetFile::write(const QString &fileName, const SheetContent &content, QString &error)
 {
+    // the clerk is told which cell holds too much text, by row and column as he counts them
+    for (int row = 0; row < content.rowCount(); ++row) {
+        for (int column = 0; column < content.rows[row].size(); ++column) {
+            if (content.rows[row][column].size() > MaxCellTextLength) {
+                error = ReasonText::CellTextTooLong(row + 1, column + 1, MaxCellTextLength);
+                return false;
+            }
+        }
+    }
     // a sheet that could not be read back is refused before anything is written
     const QByteArray json = toJson(content);
-    return fromJson(json, error) && WriteFileAtomically(fileName, json, &error);
+    if (!fromJson(json, error)) {
+        error = ReasonText::SheetCannotBeKept();
+        return false;
+    }
+    return WriteFileAtomically(fileName, json, &error);
 }
 
 std::optional<SheetContent> SheetFile::read(const QString &fileName, QString &error, ReadFault *fault)

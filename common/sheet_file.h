@@ -109,6 +109,8 @@ public:
     // The content, or nothing with the reason in error (and its kind in fault, when given).
     static std::optional<SheetContent> fromJson(const QByteArray &json, QString &error, ReadFault *fault = nullptr);
 
+    // False with the reason in the clerk's words in error: a cell holding more text than a file keeps
+    // (named by row and column), or what the system said.
     static bool write(const QString &fileName, const SheetContent &content, QString &error);
     static std::optional<SheetContent> read(const QString &fileName, QString &error, ReadFault *fault = nullptr);
 };

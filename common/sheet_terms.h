@@ -6,6 +6,9 @@
 // What a column's cells hold and how they are edited.
 enum class ColumnKind { Text = 0, Number = 2, DropDownList = 4 };
 
+// The decimals the sheet shows and counts money with: unit prices, line totals and the grand total.
+constexpr int MoneyDecimals = 2;
+
 // The one operation of the row formula: the product of the two factor columns.
 constexpr int MultiplyOperation = 3;
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "grid_host.h"
+#include "sheet_file.h"
 
 TextDelegate::TextDelegate(GridHost *grid, QObject *parent) : SheetCellDelegate(grid, parent) { }
 
@@ -10,6 +11,8 @@ QWidget *TextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 {
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
+    // no more than a sheet file keeps of a cell: a save never fails for it
+    edit->setMaxLength(SheetFile::MaxCellTextLength);
     grid()->startEdit(index, edit);
     return edit;
 }

@@ -11,6 +11,8 @@
 #include "modal_window.h"
 #include "mouse_down_source.h"
 #include "program_paths.h"
+#include "reason_texts.h"
+#include "sheet_file.h"
 #include "sheet_layout.h"
 #include "tray_icon.h"
 #include "window_events.h"
@@ -61,6 +63,9 @@ MainWindow::MainWindow(ProgramPaths &paths, const QString &programDirectory, QWi
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()), m_paths(paths), m_programDirectory(programDirectory)
 {
     ui->setupUi(this);
+    // a header box holds no more than its sheet cell can be saved with: a save never fails for it
+    for (QLineEdit *box : { ui->customerEdit, ui->phoneEdit, ui->addressEdit, ui->clerkEdit, ui->companyEdit })
+        box->setMaxLength(SheetFile::MaxCellTextLength);
     m_totalAmountBox = ui->totalAmountLabel->geometry();
     m_totalCaptionPosition = ui->totalCaption->pos();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -207,8 +212,8 @@ void MainWindow::RebuildSheetBody()
     grid->SetColumnKind(LineTotal, ColumnKind::Number);
     grid->SetRowFormula(FormulaLeft, MultiplyOperation, FormulaRight, LineTotal);
     grid->SetColumnSum(LineTotal, 2, grid->GetRowCount() - 2);
-    grid->SetColumnDecimals(UnitPrice, 2);
-    grid->SetColumnDecimals(LineTotal, 2);
+    grid->SetColumnDecimals(UnitPrice, MoneyDecimals);
+    grid->SetColumnDecimals(LineTotal, MoneyDecimals);
 
     // 12. the grand total starts from nothing: counted, so that the total cell holds its figure as the
     // label shows it, whatever edit comes first
@@ -271,17 +276,19 @@ void MainWindow::LookUpUnitPrice()
         return;
 
     const QString price = ItemFile(m_paths, categoryName).ReadItemPrice(itemName);
-    const std::optional<Decimal> amount = Decimal::parseAmount(price);
+    // a price the sheet cannot count with (no plain number, or too large) is not placed
+    const QString priceFault = price.isEmpty() ? QString() : ItemFile::PriceFault(price);
+    const std::optional<Decimal> amount = priceFault.isEmpty() ? Decimal::parseAmount(price) : std::nullopt;
     grid->SetCellText(row, UnitPrice, 1, amount ? PlacedPrice(*amount, price) : QString());
-    if (grid->RecalculateFormulas() && (amount || price.isEmpty()))
+    if (grid->RecalculateFormulas() && priceFault.isEmpty())
         return;
 
-    // a price that is no plain amount, or whose line total cannot be counted, is not placed
+    // nor is one whose line total cannot be counted
     grid->SetCellText(row, UnitPrice, 1, QString());
     grid->RecalculateFormulas();
-    const QString problem = amount ? QStringLiteral("使金额超出可计算的范围") : QStringLiteral("不是可用的数字");
-    TellClerkLater(QStringLiteral("配件库中“%1”类的型号“%2”的价格“%3”%4，单价未填入。")
-                       .arg(categoryName, itemName, price, problem));
+    TellClerkLater(QStringLiteral("配件库中“%1”类的型号“%2”的价格“%3”不能用：%4\n单价未填入。")
+                       .arg(categoryName, itemName, price,
+                            priceFault.isEmpty() ? ReasonText::TotalWouldBeTooLarge() : priceFault));
 }
 
 // The unit price cell takes a catalogue price as its column shows it: one with more decimals is
@@ -319,8 +326,8 @@ void MainWindow::TellClerkLater(const QString &text)
 
 void MainWindow::OnSheetGridNumberRefused()
 {
-    ShowMessageBox(QStringLiteral("输入的数字过大：金额超出可计算的范围（至多 %1 位数字）。\n该格保留原来的数字。")
-                       .arg(Decimal::MaxDigits));
+    ShowMessageBox(QStringLiteral("输入的数字未被采用：") + ReasonText::TotalWouldBeTooLarge()
+                   + QStringLiteral("\n该格保留原来的数字。"));
 }
 
 void MainWindow::OnCustomerEditChanged()

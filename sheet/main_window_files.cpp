@@ -8,6 +8,7 @@
 #include "ui_main_window.h"
 
 #include "modal_window.h"
+#include "reason_texts.h"
 #include "sheet_file.h"
 #include "window_platform.h"
 
@@ -17,13 +18,13 @@ QString readFaultText(SheetFile::ReadFault fault, const QString &reason)
 {
     switch (fault) {
     case SheetFile::ReadFault::CannotOpen:
-        return QStringLiteral("文件无法打开：它已不在，或没有读取的权限。");
+        return ReasonText::SheetFileCannotBeOpened();
     case SheetFile::ReadFault::TooLarge:
-        return QStringLiteral("文件太大，不是本程序保存的装机单。");
+        return ReasonText::SheetFileTooLarge();
     case SheetFile::ReadFault::NotSheetFile:
-        return QStringLiteral("这不是本程序保存的装机单文件，或是新版程序保存的。");
+        return ReasonText::NotASheetFile();
     case SheetFile::ReadFault::Damaged:
-        return QStringLiteral("文件已损坏：内容不完整或有误。");
+        return ReasonText::SheetFileDamaged();
     case SheetFile::ReadFault::UnsoundCalculation:
         return reason;
     }
@@ -64,8 +65,7 @@ void MainWindow::OnLoadSheetLinkMouseDown()
     // counted refuse the whole file, since a total that leaves them out would be wrong
     if (!grid->RecalculateFormulas()) {
         grid->setSheetContent(before);
-        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName
-                       + QStringLiteral("\n其中有无法计算的数字（不是数字，或金额超出可计算的范围）。"));
+        ShowMessageBox(QStringLiteral("配置文件读入失败：") + fileName + u'\n' + ReasonText::SheetFiguresCannotBeCounted());
         return;
     }
     ShowGrandTotal();

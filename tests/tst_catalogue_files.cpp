@@ -12,10 +12,13 @@
 
 #include "category_file.h"
 #include "file_bytes.h"
+#include "ini_access.h"
 #include "item_file.h"
 #include "program_paths.h"
+#include "reason_texts.h"
 
 using namespace FileBytes;
+using namespace Qt::StringLiterals;
 
 class tst_CatalogueFiles : public QObject
 {
@@ -314,17 +317,22 @@ void tst_CatalogueFiles::categoryNames()
 void tst_CatalogueFiles::unreadableFilesAreNamed()
 {
 #ifdef Q_OS_UNIX
-    QVERIFY(writeBytes(categoryFile(), gb(u"[CPU]\r\n必选=真\r\n[显卡]\r\n必选=真\r\n[内存]\r\n必选=假\r\n")));
+    QVERIFY(writeBytes(categoryFile(),
+                       gb(u"[CPU]\r\n必选=真\r\n[显卡]\r\n必选=真\r\n[内存]\r\n必选=假\r\n[主板]\r\n必选=真\r\n")));
     QVERIFY(writeBytes(m_paths.ItemFilePath(QStringLiteral("内存")), gb(u"[金士顿]\r\n价格=1\r\n")));
     QCOMPARE(::mkfifo(QFile::encodeName(m_paths.ItemFilePath(QStringLiteral("CPU"))).constData(), 0600), 0);
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_paths.ItemFilePath(QStringLiteral("显卡"))));
+    QFile large(m_paths.ItemFilePath(QStringLiteral("主板")));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(MaxIniFileSize + 1));
+    large.close();
     const CategoryFile categories(m_paths);
 
     const QStringList unreadable = categories.UnreadableFiles();
 
-    QCOMPARE(unreadable.size(), 2);
-    QVERIFY(unreadable[0].startsWith(QStringLiteral("CPU.ini：")));
-    QVERIFY(unreadable[1].startsWith(QStringLiteral("显卡.ini：")));
+    // each with its cause in the clerk's words
+    QCOMPARE(unreadable, QStringList({ u"CPU.ini："_s + ReasonText::NotARegularFile(),
+                                       u"显卡.ini："_s + ReasonText::NotARegularFile(),
+                                       u"主板.ini："_s + ReasonText::FileTooLarge(MaxIniFileSize) }));
     QCOMPARE(ItemFile(m_paths, QStringLiteral("CPU")).ListItems(), QStringList());
     QCOMPARE(ItemFile(m_paths, QStringLiteral("显卡")).ListItems(), QStringList());
     QCOMPARE(ItemFile(m_paths, QStringLiteral("内存")).ListItems(), QStringList { QStringLiteral("金士顿") });

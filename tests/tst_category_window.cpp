@@ -8,6 +8,7 @@
 #include "catalogue_window_fixture.h"
 #include "category_window.h"
 #include "clerk.h"
+#include "clerks_words.h"
 #include "file_bytes.h"
 #include "unwritable_directory.h"
 #include "window_checks.h"
@@ -26,6 +27,7 @@ class TestCategoryWindow final : public QObject, private CatalogueWindowFixture<
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,6 +53,7 @@ private slots:
     void deleteWithNothingSelectedRemovesNoListedCategory();
 
     void failedWritesTellTheClerkAndChangeNothing();
+    void nameOutsideGbkIsRefusedNamingTheCharacter_data();
     void nameOutsideGbkIsRefusedNamingTheCharacter();
 
 private:
@@ -63,6 +66,11 @@ private:
     QStringList entries() const { return entriesOf(list()); }
     QByteArray categoryFile() const { return readBytes(m_catalogue->paths().categoryFilePath); }
 };
+
+void TestCategoryWindow::initTestCase()
+{
+    ClerksWords::useEnglishSystemTexts();
+}
 
 void TestCategoryWindow::init()
 {
@@ -353,25 +361,42 @@ void TestCategoryWindow::failedWritesTellTheClerkAndChangeNothing()
     QCOMPARE(entries(), listed);
     QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>({ list()->item(1) }));
 
-    // the second line, where there is one, is the system's reason
-    QStringList headlines = m_messages->texts();
-    for (QString &text : headlines)
-        text = text.section(u'\n', 0, 0);
-    QCOMPARE(headlines, QStringList({ u"分类保存失败，文件无法写入："_s + file,
-                                                u"分类删除失败，文件无法写入："_s + file }));
+    // the file once, in the first line; the cause below it, in the clerk's words
+    const QStringList headlines = { u"分类保存失败，文件无法写入："_s + file, u"分类删除失败，文件无法写入："_s + file };
+    QCOMPARE(m_messages->texts().size(), headlines.size());
+    for (qsizetype i = 0; i < headlines.size(); ++i) {
+        const QStringList lines = m_messages->texts().at(i).split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], headlines[i]);
+        QVERIFY2(ClerksWords::inClerksWords(lines[1]) && !lines[1].contains(m_catalogue->directory()),
+                 qPrintable(lines[1]));
+    }
     QCOMPARE(categoryFile(), before);
     QCOMPARE(QDir(m_catalogue->directory()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"fenlei.ini"_s }));
 }
 
-// The shop's GBK tools cannot show "™": the clerk is told which character is in the way.
+void TestCategoryWindow::nameOutsideGbkIsRefusedNamingTheCharacter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");
+
+    const QString told = u"分类未保存：分类名称中的“%1”（U+%2）是目录文件存不下的字符，请删去这个字符后再保存。"_s;
+    QTest::newRow("trade mark") << u"显卡™"_s << told.arg(u"™"_s, u"2122"_s);
+    QTest::newRow("registered") << u"Intel®"_s << told.arg(u"®"_s, u"00AE"_s);
+    QTest::newRow("beyond the basic plane") << u"显卡😀"_s << told.arg(u"😀"_s, u"1F600"_s);
+}
+
+// The shop's GBK tools cannot show these characters: the clerk is told which one is in the way and
+// what to do, not that the file could not be written.
 void TestCategoryWindow::nameOutsideGbkIsRefusedNamingTheCharacter()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, told);
     const QByteArray before = categoryFile();
-    clerk::type(nameEdit(), u"显卡™"_s);
+    clerk::type(nameEdit(), name);
     clerk::click(saveButton());
 
-    QCOMPARE(m_messages->texts().size(), 1);
-    QVERIFY2(m_messages->texts().first().contains(u"“™”"_s), qPrintable(m_messages->texts().first()));
+    QCOMPARE(m_messages->texts(), QStringList({ told }));
     QCOMPARE(categoryFile(), before);
     QCOMPARE(entries(), listed);
 }

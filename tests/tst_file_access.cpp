@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "clerks_words.h"
 #include "file_bytes.h"
 #include "full_disk.h"
 #include "ini_access.h"
@@ -58,6 +59,12 @@ std::optional<QString> read(Writer writer, const QString &path)
     return sheet->rows.value(0).value(0);
 }
 
+// A reason as the clerk reads it below the message that names the file: no path of its own.
+bool inClerksWords(const QString &reason, const QString &directory)
+{
+    return ClerksWords::inClerksWords(reason) && !reason.contains(directory);
+}
+
 QStringList entries(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -74,6 +81,7 @@ class tst_FileAccess : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void failedWriteKeepsEverything_data();
@@ -88,6 +96,12 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// The system's texts in English, as on most shops' machines: none of them may reach the clerk.
+void tst_FileAccess::initTestCase()
+{
+    ClerksWords::useEnglishSystemTexts();
+}
 
 void tst_FileAccess::init()
 {
@@ -169,7 +183,7 @@ void tst_FileAccess::failedWriteKeepsEverything()
     }
 
     QVERIFY(!written);
-    QVERIFY(!reason.isEmpty());
+    QVERIFY2(inClerksWords(reason, m_dir->path()), qPrintable(reason));
     QCOMPARE(snapshot(m_dir->path()), files);
     QCOMPARE(entries(m_dir->path()), names);
     QCOMPARE(read(writer, path(QStringLiteral("old"))), QStringLiteral("1"));
@@ -241,14 +255,15 @@ void tst_FileAccess::readsOnlyRegularFilesWithinLimit()
 
     QCOMPARE(read(writer, target), std::nullopt);
     if (writer == Writer::Catalogue) {
-        QVERIFY(!IniFileProblem(target).isEmpty());
+        QVERIFY2(inClerksWords(IniFileProblem(target), m_dir->path()), qPrintable(IniFileProblem(target)));
         QCOMPARE(ListIniSections(target), QStringList());
         QCOMPARE(ReadIniKey(target, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("默认")),
                  QStringLiteral("默认"));
         QString reason;
         QVERIFY(!WriteIniKey(target, QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("1"), &reason));
-        QVERIFY(!reason.isEmpty());
-        QVERIFY(!RemoveIniSection(target, QStringLiteral("a")));
+        QVERIFY2(inClerksWords(reason, m_dir->path()), qPrintable(reason));
+        QVERIFY(!RemoveIniSection(target, QStringLiteral("a"), &reason));
+        QVERIFY2(inClerksWords(reason, m_dir->path()), qPrintable(reason));
     }
     QCOMPARE(entries(m_dir->path()), names);
 #else

@@ -8,6 +8,7 @@
 
 #include "catalogue_window_fixture.h"
 #include "clerk.h"
+#include "clerks_words.h"
 #include "file_bytes.h"
 #include "item_window.h"
 #include "list_controls.h"
@@ -28,6 +29,7 @@ class TestItemWindow final : public QObject, private CatalogueWindowFixture<Item
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -47,7 +49,10 @@ private slots:
     void firstSaveCreatesTheItemFile();
     void saveForCategoryThatCannotNameAFileIsRefusedWithTheReason_data();
     void saveForCategoryThatCannotNameAFileIsRefusedWithTheReason();
+    void textOutsideGbkIsRefusedNamingTheCharacter_data();
     void textOutsideGbkIsRefusedNamingTheCharacter();
+    void priceTheSheetCannotCountWithIsRefused_data();
+    void priceTheSheetCannotCountWithIsRefused();
 
     void deleteRemovesTheSelectedItemNotTheTypedOne();
     void deleteWithNothingSelectedChangesNoFile();
@@ -68,6 +73,11 @@ private:
     QByteArray itemFile(const QString &category) const { return readBytes(m_catalogue->paths().ItemFilePath(category)); }
     std::map<QString, QByteArray> files() const { return snapshot(m_catalogue->directory()); }
 };
+
+void TestItemWindow::initTestCase()
+{
+    ClerksWords::useEnglishSystemTexts();
+}
 
 void TestItemWindow::init()
 {
@@ -366,29 +376,83 @@ void TestItemWindow::failedWritesTellTheClerkAndChangeNothing()
     clerk::click(saveButton());
     QCOMPARE(entries(), QStringList());
 
-    // the second line, where there is one, is the system's reason
-    QStringList headlines = m_messages->texts();
-    for (QString &text : headlines)
-        text = text.section(u'\n', 0, 0);
-    QCOMPARE(headlines, QStringList({ u"硬件信息保存失败，文件无法写入："_s + diskFile,
-                                                u"硬件信息删除失败，文件无法写入："_s + diskFile,
-                                                u"硬件信息保存失败，文件无法写入："_s + cpuFile }));
+    // the file once, in the first line; the cause below it, in the clerk's words
+    const QStringList headlines = { u"硬件信息保存失败，文件无法写入："_s + diskFile,
+                                    u"硬件信息删除失败，文件无法写入："_s + diskFile,
+                                    u"硬件信息保存失败，文件无法写入："_s + cpuFile };
+    QCOMPARE(m_messages->texts().size(), headlines.size());
+    for (qsizetype i = 0; i < headlines.size(); ++i) {
+        const QStringList lines = m_messages->texts().at(i).split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], headlines[i]);
+        QVERIFY2(ClerksWords::inClerksWords(lines[1]) && !lines[1].contains(m_catalogue->directory()),
+                 qPrintable(lines[1]));
+    }
     QCOMPARE(files(), before);
 }
 
-// The shop's GBK tools cannot show "®": the clerk is told which character is in the way.
+void TestItemWindow::textOutsideGbkIsRefusedNamingTheCharacter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");
+
+    const QString told = u"硬件信息未保存：硬件名称中的“%1”（U+%2）是目录文件存不下的字符，请删去这个字符后再保存。"_s;
+    QTest::newRow("registered") << u"希捷® 8TB"_s << told.arg(u"®"_s, u"00AE"_s);
+    QTest::newRow("beyond the basic plane") << u"显卡😀"_s << told.arg(u"😀"_s, u"1F600"_s);
+}
+
+// The shop's GBK tools cannot show these characters: the clerk is told which one is in the way and
+// what to do, not that the file could not be written.
 void TestItemWindow::textOutsideGbkIsRefusedNamingTheCharacter()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, told);
     const auto before = files();
     clerk::choose(combo(), u"硬盘"_s);
-    clerk::type(nameEdit(), u"希捷® 8TB"_s);
+    clerk::type(nameEdit(), name);
     clerk::type(priceEdit(), u"1999"_s);
     clerk::click(saveButton());
 
-    QCOMPARE(m_messages->texts().size(), 1);
-    QVERIFY2(m_messages->texts().first().contains(u"“®”"_s), qPrintable(m_messages->texts().first()));
+    QCOMPARE(m_messages->texts(), QStringList({ told }));
     QCOMPARE(files(), before);
     QCOMPARE(entries(), disks);
+}
+
+void TestItemWindow::priceTheSheetCannotCountWithIsRefused_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("told"); // empty: saved
+
+    const QString tooLarge = u"硬件信息未保存：单价太大，整数部分最多 16 位，否则装机单算不出金额。"_s;
+    QTest::newRow("38 digits") << QString(38, u'9') << tooLarge;
+    QTest::newRow("17 whole digits") << u"12345678901234567"_s << tooLarge;
+    QTest::newRow("19 digits with the decimals") << u"1.000000000000000001"_s
+                                                 << u"硬件信息未保存：单价的数字太多，整数和小数合起来最多 18 位。"_s;
+    QTest::newRow("the largest the sheet counts") << u"9999999999999999.99"_s << QString();
+    QTest::newRow("leading zeros make it no larger") << u"00000000001999"_s << QString();
+}
+
+// A price the sheet could not count with is refused where it is typed, not first when a clerk picks
+// the model on a sheet.
+void TestItemWindow::priceTheSheetCannotCountWithIsRefused()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, told);
+    const auto before = files();
+    clerk::choose(combo(), u"硬盘"_s);
+    clerk::type(nameEdit(), u"希捷 8TB"_s);
+    clerk::type(priceEdit(), price);
+    QCOMPARE(priceEdit()->text(), price);
+    clerk::click(saveButton());
+
+    if (told.isEmpty()) {
+        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(itemFile(u"硬盘"_s), TestCatalogue::bytesOf(diskItems + u"[希捷 8TB]\n价格="_s + price + u'\n'));
+    } else {
+        QCOMPARE(m_messages->texts(), QStringList({ told }));
+        QCOMPARE(files(), before);
+        QCOMPARE(entries(), disks);
+    }
 }
 
 QTEST_MAIN(TestItemWindow)

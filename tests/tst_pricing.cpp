@@ -39,6 +39,7 @@ private slots:
     void unusablePriceIsNotPlacedAndTold();
     void figureTooLargeIsRefusedAndTold_data();
     void figureTooLargeIsRefusedAndTold();
+    void quantityMakingTheLineTotalTooLargeIsToldSo();
     void totalLabelShowsTheWholeAmount_data();
     void totalLabelShowsTheWholeAmount();
     void noEditInFixedLockedOrComputedCells_data();
@@ -59,6 +60,9 @@ private:
     SheetGrid *m_grid = nullptr;
     QLabel *m_label = nullptr;
 };
+
+// what the clerk reads of a line total or grand total that would be too large to count
+static const QString totalTooLarge = u"这一行的金额（单价 × 数量）或总金额会太大，超出可计算的范围。"_qs;
 
 // rows after start-up: 4 basic group, 5 CPU, 6 内存, 7 optional group, 8 音箱, 9 total
 static constexpr int CpuRow = 5;
@@ -396,19 +400,25 @@ void tst_Pricing::cataloguePriceIsPlacedAsShown()
 void tst_Pricing::unusablePriceIsNotPlacedAndTold_data()
 {
     QTest::addColumn<QString>("price");
-    QTest::newRow("thousands separator") << u"1,299"_qs;
-    QTest::newRow("letters") << u"abc"_qs;
-    QTest::newRow("full-width digits") << u"１２９９"_qs;
-    QTest::newRow("negative") << u"-5"_qs;
-    QTest::newRow("sign") << u"+5"_qs;
-    QTest::newRow("exponent") << u"1e3"_qs;
-    QTest::newRow("two points") << u"1.2.3"_qs;
-    QTest::newRow("nineteen digits") << u"1234567890123456789"_qs;
+    QTest::addColumn<QString>("reason");
+    const QString noNumber = u"单价只能由数字和至多一个小数点组成（如 1299 或 1299.50）。"_qs;
+    const QString tooLarge = u"单价太大，整数部分最多 16 位，否则装机单算不出金额。"_qs;
+    QTest::newRow("thousands separator") << u"1,299"_qs << noNumber;
+    QTest::newRow("letters") << u"abc"_qs << noNumber;
+    QTest::newRow("full-width digits") << u"１２９９"_qs << noNumber;
+    QTest::newRow("negative") << u"-5"_qs << noNumber;
+    QTest::newRow("sign") << u"+5"_qs << noNumber;
+    QTest::newRow("exponent") << u"1e3"_qs << noNumber;
+    QTest::newRow("two points") << u"1.2.3"_qs << noNumber;
+    QTest::newRow("seventeen whole digits") << u"12345678901234567"_qs << tooLarge;
+    QTest::newRow("nineteen digits") << u"1234567890123456789"_qs << tooLarge;
+    QTest::newRow("38 digits") << QString(38, u'9') << tooLarge;
 }
 
 void tst_Pricing::unusablePriceIsNotPlacedAndTold()
 {
     QFETCH(QString, price);
+    QFETCH(QString, reason);
     m_catalogue->write(QStringLiteral("音箱"), QStringLiteral("[漫步者 R1]\n价格=%1\n").arg(price));
     start();
     openModelList(CpuRow);
@@ -425,8 +435,8 @@ void tst_Pricing::unusablePriceIsNotPlacedAndTold()
     QCOMPARE(label(), QStringLiteral("1099.00 元"));
     // the clerk is told which model of which category, once the cell editor has closed
     QTRY_COMPARE(catcher.texts().size(), 1);
-    const QString told = catcher.texts().constFirst();
-    QVERIFY2(told.contains(u"“音箱”"_qs) && told.contains(u"“漫步者 R1”"_qs) && told.contains(price), qPrintable(told));
+    QCOMPARE(catcher.texts().constFirst(),
+             u"配件库中“音箱”类的型号“漫步者 R1”的价格“%1”不能用：%2\n单价未填入。"_qs.arg(price, reason));
     QVERIFY(m_window->isVisible());
 }
 
@@ -478,11 +488,27 @@ void tst_Pricing::figureTooLargeIsRefusedAndTold()
     QCOMPARE(label(), total + u" 元"_qs);
     if (refused) {
         QTRY_COMPARE(catcher.texts().size(), 1);
-        QVERIFY2(catcher.texts().constFirst().contains(u"超出可计算的范围"_qs), qPrintable(catcher.texts().constFirst()));
+        QCOMPARE(catcher.texts().constFirst(),
+                 lookedUp ? u"配件库中“音箱”类的型号“大音箱”的价格“%1”不能用：%2\n单价未填入。"_qs.arg(price, totalTooLarge)
+                          : u"输入的数字未被采用：%1\n该格保留原来的数字。"_qs.arg(totalTooLarge));
     } else {
         QCoreApplication::processEvents();
         QCOMPARE(catcher.texts(), QStringList());
     }
+}
+
+// A quantity far below 18 digits is refused for the line total it would give, and the clerk is told so.
+void tst_Pricing::quantityMakingTheLineTotalTooLargeIsToldSo()
+{
+    start();
+    typeInto(SpeakerRow, 2, QStringLiteral("100000"));
+    typeInto(SpeakerRow, 3, QStringLiteral("2"));
+
+    MessageBoxCatcher catcher;
+    typeInto(SpeakerRow, 3, QStringLiteral("123456789012345"));
+    QCOMPARE(m_grid->GetCellText(SpeakerRow, 3), QStringLiteral("2"));
+    QCOMPARE(label(), QStringLiteral("200000.00 元"));
+    QTRY_COMPARE(catcher.texts(), QStringList { u"输入的数字未被采用：%1\n该格保留原来的数字。"_qs.arg(totalTooLarge) });
 }
 
 void tst_Pricing::noEditInFixedLockedOrComputedCells_data()

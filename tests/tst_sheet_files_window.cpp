@@ -21,6 +21,7 @@
 
 #include "category_file.h"
 #include "clerk.h"
+#include "clerks_words.h"
 #include "full_disk.h"
 #include "item_file.h"
 #include "main_window_fixture.h"
@@ -81,6 +82,7 @@ class TestSheetFilesWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -95,6 +97,9 @@ private slots:
     void saveAsksBeforeReplacing();
     void badFileIsToldAndLeavesTheSheet_data();
     void badFileIsToldAndLeavesTheSheet();
+    void savedFileCutShortIsToldAsDamaged_data();
+    void savedFileCutShortIsToldAsDamaged();
+    void headerTextStopsWhereTheFileStopsKeepingIt();
     void failedSaveIsToldAndKeepsTheOldFile_data();
     void failedSaveIsToldAndKeepsTheOldFile();
     void printoutCarriesCompanyTitleAndSheet_data();
@@ -119,6 +124,11 @@ private:
     std::unique_ptr<MessageBoxCatcher> m_modals;
     SheetGrid *m_grid = nullptr;
 };
+
+void TestSheetFilesWindow::initTestCase()
+{
+    ClerksWords::useEnglishSystemTexts();
+}
 
 void TestSheetFilesWindow::init()
 {
@@ -428,6 +438,8 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet_data()
     QTest::newRow("not JSON") << QByteArray("[装机单]\nCPU=i5\n") << notOurs;
     QTest::newRow("truncated") << valid.left(valid.size() - 10) << damaged;
     QTest::newRow("unknown version") << QByteArray(valid).replace("\"version\": 1", "\"version\": 99") << notOurs;
+    QTest::newRow("another program's JSON") << QByteArray("{\"name\": \"张三\", \"rows\": []}") << notOurs;
+    QTest::newRow("another program's JSON cut short") << QByteArray("{\n  \"name\": \"张") << notOurs;
     QTest::newRow("merge out of range")
         << QByteArray(valid).replace("\"merges\": [\n    ]",
                                      "\"merges\": [{\"row\": 0, \"firstColumn\": 0, \"lastColumn\": 2}]")
@@ -481,17 +493,79 @@ void TestSheetFilesWindow::badFileIsToldAndLeavesTheSheet()
     QCOMPARE(totalText(), QStringLiteral("1298.50"));
 }
 
+void TestSheetFilesWindow::savedFileCutShortIsToldAsDamaged_data()
+{
+    QTest::addColumn<int>("kept"); // bytes kept from the start; below 0, bytes cut from the end
+    QTest::newRow("the opening brace") << 1;
+    QTest::newRow("inside the first key") << 8;
+    QTest::newRow("after the first key") << 30;
+    QTest::newRow("3000 bytes") << 3000;
+    QTest::newRow("half") << 0;
+    QTest::newRow("all but the closing brace") << -2;
+}
+
+// A file this program saved and something cut short (a copy stopped half-way, a full stick) is damaged,
+// not a file of another program.
+void TestSheetFilesWindow::savedFileCutShortIsToldAsDamaged()
+{
+    QFETCH(int, kept);
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i5-12400"));
+    const QString saved = filePath(QStringLiteral("good.pz"));
+    save(saved);
+    const QByteArray whole = fileBytes(saved);
+    QVERIFY(whole.size() > 3000);
+    const qsizetype size = kept > 0 ? kept : kept < 0 ? whole.size() + kept : whole.size() / 2;
+    const QString cut = filePath(QStringLiteral("cut.pz"));
+    QFile file(cut);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(whole.first(size)) == size);
+    file.close();
+
+    pickModel(QStringLiteral("CPU"), QStringLiteral("i7-12700"));
+    const SheetContent before = m_grid->sheetContent();
+    load(cut);
+    QCOMPARE(m_modals->texts(),
+             QStringList{ QStringLiteral("配置文件读入失败：") + cut + QStringLiteral("\n文件已损坏：内容不完整或有误。") });
+    QVERIFY(m_grid->sheetContent() == before);
+}
+
+// The header boxes take no more text than a sheet file keeps of a cell: typed or pasted, the rest is
+// not taken, and the sheet saves.
+void TestSheetFilesWindow::headerTextStopsWhereTheFileStopsKeepingIt()
+{
+    auto *customer = m_window->findChild<QLineEdit *>(QStringLiteral("customerEdit"));
+    QVERIFY(customer);
+    customer->setFocus();
+    // Chinese comes through the input method, a word at a time; letters are typed key by key
+    QInputMethodEvent typing;
+    typing.setCommitString(QString(SheetFile::MaxCellTextLength - 2, u'张'));
+    QApplication::sendEvent(customer, &typing);
+    QTest::keyClicks(customer, QStringLiteral("Co. Ltd"));
+    const QString name = QString(SheetFile::MaxCellTextLength - 2, u'张') + QStringLiteral("Co");
+    QCOMPARE(customer->text(), name);
+    QCOMPARE(m_grid->GetCellText(0, 1), customer->text());
+
+    const QString fileName = filePath(QStringLiteral("long.pz"));
+    save(fileName);
+    QCOMPARE(m_modals->texts(), QStringList());
+    m_grid->SetCellText(0, 1, 1, QString());
+    load(fileName);
+    QCOMPARE(m_modals->texts(), QStringList());
+    QCOMPARE(customer->text(), name);
+}
+
 void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("sheetTooLarge");
     QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("reason"); // empty: any reason in the clerk's words
     // permission bits do not stop root, who runs these tests: the targets fail for every user
-    QTest::newRow("directory that does not exist") << QStringLiteral("missing/sheet.pz") << false << false;
-    QTest::newRow("parent is a file") << QStringLiteral("old.pz/sheet.pz") << false << false;
-    QTest::newRow("sheet the format cannot hold") << QStringLiteral("old.pz") << true << false;
+    QTest::newRow("directory that does not exist") << QStringLiteral("missing/sheet.pz") << false << false << QString();
+    QTest::newRow("parent is a file") << QStringLiteral("old.pz/sheet.pz") << false << false << QString();
+    QTest::newRow("sheet the format cannot hold") << QStringLiteral("old.pz") << true << false
+                                                  << QStringLiteral("第 1 行第 2 列的文字超过 10000 个字，请删短后再保存。");
 #ifdef Q_OS_UNIX
-    QTest::newRow("disk full while writing over the old file") << QStringLiteral("old.pz") << false << true;
+    QTest::newRow("disk full while writing over the old file") << QStringLiteral("old.pz") << false << true << QString();
 #endif
 }
 
@@ -500,6 +574,7 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     QFETCH(QString, target);
     QFETCH(bool, sheetTooLarge);
     QFETCH(bool, diskFull);
+    QFETCH(QString, reason);
     const QString oldFile = filePath(QStringLiteral("old.pz"));
     save(oldFile);
     const QByteArray old = fileBytes(oldFile);
@@ -527,7 +602,11 @@ void TestSheetFilesWindow::failedSaveIsToldAndKeepsTheOldFile()
     const QStringList lines = m_modals->texts().first().split(u'\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], QStringLiteral("配置文件保存失败：") + fileName);
-    QVERIFY(!lines[1].isEmpty());
+    if (reason.isEmpty())
+        QVERIFY2(ClerksWords::inClerksWords(lines[1]) && !lines[1].contains(m_fixture->catalogue.directory()),
+                 qPrintable(lines[1]));
+    else
+        QCOMPARE(lines[1], reason);
     QCOMPARE(fileBytes(oldFile), old);
     // nothing else was left behind, no directory and no temporary file
     QStringList entries = QDir(m_fixture->catalogue.directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
