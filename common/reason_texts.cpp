@@ -226,11 +226,6 @@ QString LockPathIsNotAFile(const QString &lockPath)
         .arg(lockPath);
 }
 
-QString PrintFileCutShort()
-{
-    return QStringLiteral("文件没能写完整，磁盘可能已满。");
-}
-
 QString PrinterRefusedPrint()
 {
     return QStringLiteral("打印机没有接受这次打印，或打印已被取消。");

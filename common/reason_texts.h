@@ -37,8 +37,6 @@ QString SheetSumRowsOutOfOrder();
 // The column sum puts its total into a column the row formula multiplies.
 QString SheetSumWritesIntoFormulaFactor();
 
-// A print to a file ended before the file was whole (the disk may have filled up).
-QString PrintFileCutShort();
 // The printer did not take the print, or its job was cancelled.
 QString PrinterRefusedPrint();
 

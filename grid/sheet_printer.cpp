@@ -184,7 +184,7 @@ bool SheetPrinter::print(QPrinter *printer, Failure *failure) const
             failure->target = fileName.isEmpty() ? printer->printerName() : QDir::toNativeSeparators(fileName);
             failure->reason = fileErrors.contains(errorNumber) ? ReasonText::SystemError(errorNumber)
                 : fileName.isEmpty()                           ? ReasonText::PrinterRefusedPrint()
-                                                               : ReasonText::PrintFileCutShort();
+                                                               : ReasonText::WriteNotCompleted();
         }
         return false;
     };
