@@ -1,6 +1,8 @@
 #include <functional>
+#include <memory>
 
 #include <QApplication>
+#include <QThread>
 #include <QWindow>
 
 #include "application_setup.h"
@@ -82,10 +84,20 @@ int main(int argc, char *argv[])
     MainWindow window(paths, GetProgramDirectory());
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::BringWindowForward);
     window.show();
-    // files that cannot be read are taken as empty; the clerk must know why categories or models are missing
-    new AfterFirstPaint(&window, [&paths] {
-        if (const QStringList unreadable = CategoryFile(paths).UnreadableFiles(); !unreadable.isEmpty())
+
+    // files that cannot be read are taken as empty; the clerk must know why categories or models are
+    // missing. A catalogue may hold thousands of item files: the file system is asked apart from the
+    // window, which answers meanwhile, and only once the window is on the screen.
+    QStringList unreadable;
+    const std::unique_ptr<QThread> fileCheck(
+        QThread::create([&paths, &unreadable] { unreadable = CategoryFile(paths).UnreadableFiles(); }));
+    QObject::connect(fileCheck.get(), &QThread::finished, &window, [&unreadable] {
+        if (!unreadable.isEmpty())
             ShowMessageBox(QStringLiteral("以下目录文件无法读取，已按空文件处理：\n") + unreadable.join(u'\n'));
     });
-    return app.exec();
+    new AfterFirstPaint(&window, [&fileCheck] { fileCheck->start(); });
+
+    const int exitCode = app.exec();
+    fileCheck->wait();
+    return exitCode;
 }
