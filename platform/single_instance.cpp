@@ -8,7 +8,14 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <signal.h>
+#endif
 
 namespace {
 
@@ -42,6 +49,22 @@ QString socketName(const QString &name)
 #endif
 }
 
+// The lock's program has ended on this machine, yet its lock stands: the folder does not let it be
+// taken over.
+bool ownerIsGone(const QLockFile &lock)
+{
+#ifdef Q_OS_UNIX
+    qint64 pid = 0;
+    QString hostName;
+    QString application;
+    return lock.getLockInfo(&pid, &hostName, &application) && pid > 0 && hostName == QSysInfo::machineHostName()
+        && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(lock);
+    return false;
+#endif
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programDirectory, QObject *parent)
@@ -65,20 +88,20 @@ bool SingleInstance::claim()
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
         return listen(true);
-    if (m_lock->error() == QLockFile::LockFailedError) {
+    if (m_lock->error() == QLockFile::LockFailedError && !ownerIsGone(*m_lock)) {
         if (!askRunningProgram(answerTimeout))
             qWarning("voruze: the program already runs from this directory, but does not answer");
         return false;
     }
 
-    // no lock can be made in the folder (missing, full, read-only): a program that runs without one may
-    // still listen, and answers at once
+    // no lock can be made in the folder (missing, full, read-only; a dead program's lock that cannot be
+    // removed from it): a program that runs without one may still listen, and answers at once
     if (askRunningProgram(0))
         return false;
     qWarning("voruze: cannot make the lock file %s (%s); starting without the guard against a second copy "
              "of the program",
              qPrintable(QDir::toNativeSeparators(m_lock->fileName())),
-             m_lock->error() == QLockFile::PermissionError ? "no permission to write there"
+             m_lock->error() == QLockFile::PermissionError ? "the folder is read-only or not writable for this user"
                                                            : "the folder is missing, full or cannot be written");
     m_lock.reset();
     // a later start that cannot make the lock either finds this program through the socket, where the

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <link.h>
 #include <sys/stat.h>
 #endif
 
@@ -52,6 +54,23 @@ bool copyDirectory(const QDir &from, const QDir &to)
             return false;
     return true;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime that this test (built as the program is) has loaded.
+QString sanitizerRuntime()
+{
+    QString found;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const QString path = QFile::decodeName(info->dlpi_name);
+            if (QFileInfo(path).fileName().startsWith(QStringLiteral("libasan.so")))
+                *static_cast<QString *>(data) = path;
+            return 0;
+        },
+        &found);
+    return found;
+}
+#endif
 
 } // namespace
 
@@ -97,9 +116,8 @@ void tst_ProgramStart::startUp()
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 #if defined(__SANITIZE_ADDRESS__)
-    // the watch comes before the sanitizer's runtime in the list of loaded libraries
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    // a sanitizer build's runtime must come first among the program's libraries, before the watch
+    environment.insert(QStringLiteral("LD_PRELOAD"), sanitizerRuntime() + u':' + QStringLiteral(VORUZE_PROGRAM_WATCH));
 #endif
     QProcess voruze;
     voruze.setProcessEnvironment(environment);

@@ -2,6 +2,8 @@
 #include <optional>
 
 #include <QDir>
+#include <QProcess>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,6 +12,22 @@
 #include "full_disk.h"
 #include "single_instance.h"
 #include "unwritable_directory.h"
+
+namespace {
+
+// A program that has ended, as a lock file can name it.
+qint64 deadProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    if (!ended.waitForStarted())
+        return 0;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
+}
+
+} // namespace
 
 class tst_SingleInstance : public QObject
 {
@@ -23,6 +41,7 @@ private slots:
     void startsWhereNoLockCanBeMade();
 
 private:
+    bool leaveDeadProgramsLock() const;
     QString programDirectory() const { return m_dir->filePath(QStringLiteral("装机单")); }
     QString temporaryFolder() const { return m_dir->filePath(QStringLiteral("tmp")); }
 
@@ -39,6 +58,25 @@ void tst_SingleInstance::init()
     QVERIFY(QDir().mkdir(temporaryFolder()));
     // every test its own temporary folder: parallel runs and a running program never meet
     qputenv("TMPDIR", QFile::encodeName(temporaryFolder()));
+}
+
+// The lock of the directory's program as a program that was killed leaves it.
+bool tst_SingleInstance::leaveDeadProgramsLock() const
+{
+    QString lockName;
+    {
+        SingleInstance running(programDirectory());
+        if (!running.claim())
+            return false;
+        const QStringList locks = QDir(temporaryFolder()).entryList({ QStringLiteral("*.lock") }, QDir::Files);
+        if (locks.size() != 1)
+            return false;
+        lockName = locks.first();
+    }
+    const qint64 pid = deadProcessId();
+    QFile lock(QDir(temporaryFolder()).filePath(lockName));
+    return pid > 0 && lock.open(QIODevice::WriteOnly)
+        && lock.write(QStringLiteral("%1\nvoruze\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8()) > 0;
 }
 
 void tst_SingleInstance::cleanup()
@@ -82,6 +120,7 @@ void tst_SingleInstance::startsWhereNoLockCanBeMade_data()
     QTest::newRow("missing folder") << "missing";
     QTest::newRow("root as the folder") << "root";
     QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("read-only folder with a dead program's lock") << "dead lock";
 #ifdef Q_OS_UNIX
     QTest::newRow("full disk") << "full";
 #endif
@@ -107,7 +146,9 @@ void tst_SingleInstance::startsWhereNoLockCanBeMade()
         qputenv("TMPDIR", QFile::encodeName(m_dir->filePath(QStringLiteral("nowhere"))));
     } else if (obstacle == u"root") {
         qputenv("TMPDIR", "/");
-    } else if (obstacle == u"read-only") {
+    } else if (obstacle == u"read-only" || obstacle == u"dead lock") {
+        if (obstacle == u"dead lock")
+            QVERIFY(leaveDeadProgramsLock());
         unwritable = std::make_unique<UnwritableDirectory>(temporaryFolder());
         if (!unwritable->isUnwritable())
             QSKIP("the folder cannot be made read-only here");
