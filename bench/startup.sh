@@ -37,6 +37,8 @@ models=${models%x}
 for ((i = 0; i < categories; i++)); do
   printf '%s' "$models" >"$dir/配件分类$i.ini"
 done
+# thousands of files just written are still being flushed to disk, and would slow whatever starts first
+sync -f "$dir"
 
 # Chromium refuses its sandbox as root; the program decides that itself, the baseline is told
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1

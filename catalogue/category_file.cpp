@@ -5,11 +5,30 @@
 #include "ini_access.h"
 #include "item_file.h"
 #include "program_paths.h"
+#include "reason_texts.h"
 #include "value_text.h"
 
 namespace {
 const QString basicKey = QStringLiteral("必选");
+
+// Why a read takes the file as empty, told from what the file system says of it without reading a byte:
+// the start-up asks this of every item file of a catalogue that may hold thousands. Empty for a readable
+// file and for a missing one.
+QString problemOf(const QString &path)
+{
+    const QFileInfo file(path); // through links to their file, as a read goes
+    if (!file.exists())
+        return file.isSymLink() ? ReasonText::LinkLeadsNowhere() : QString();
+    if (!file.isFile())
+        return ReasonText::NotARegularFile();
+    if (file.size() > MaxIniFileSize)
+        return ReasonText::FileTooLarge(MaxIniFileSize);
+    if (!file.isReadable())
+        return ReasonText::NoReadPermission();
+    return QString();
 }
+
+} // namespace
 
 QStringList CategoryFile::ListCategories() const
 {
@@ -63,7 +82,7 @@ QStringList CategoryFile::UnreadableFiles() const
     }
     QStringList lines;
     for (const QString &path : std::as_const(paths)) {
-        if (const QString problem = IniFileProblem(path); !problem.isEmpty())
+        if (const QString problem = problemOf(path); !problem.isEmpty())
             lines.append(QFileInfo(path).fileName() + QStringLiteral("：") + problem);
     }
     return lines;

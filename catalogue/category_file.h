@@ -43,7 +43,8 @@ public:
 
     // The catalogue files that are read as empty although something stands there (not a regular file,
     // beyond the size limit, unreadable): the category file and the item files of its categories, one
-    // "file name: reason" line each.
+    // "file name: reason" line each. Told from what the file system says of each file (its type, size
+    // and permissions), without reading the item files.
     QStringList UnreadableFiles() const;
 
 private:

@@ -1,4 +1,9 @@
+#include <functional>
+#include <memory>
+
 #include <QApplication>
+#include <QThread>
+#include <QWindow>
 
 #include "application_setup.h"
 #include "category_file.h"
@@ -10,6 +15,52 @@
 #include "qt_translations.h"
 #include "single_instance.h"
 #include "window_platform.h"
+
+namespace {
+
+// Runs the work once the window has first been painted on the screen: the clerk sees the window at once,
+// and what the work shows comes above it.
+class AfterFirstPaint final : public QObject
+{
+public:
+    // Call after the window's show().
+    AfterFirstPaint(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        QWindow *handle = window->windowHandle();
+        if (handle->isExposed())
+            runSoon();
+        else
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // the window paints itself while it handles its expose, before the queued work runs
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            runSoon();
+        }
+        return false;
+    }
+
+private:
+    void runSoon()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::function<void()> work = std::move(m_work);
+                deleteLater();
+                work();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_work;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -33,8 +84,20 @@ int main(int argc, char *argv[])
     MainWindow window(paths, GetProgramDirectory());
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::BringWindowForward);
     window.show();
-    // files that cannot be read are taken as empty; the clerk must know why categories or models are missing
-    if (const QStringList unreadable = CategoryFile(paths).UnreadableFiles(); !unreadable.isEmpty())
-        ShowMessageBox(QStringLiteral("以下目录文件无法读取，已按空文件处理：\n") + unreadable.join(u'\n'));
-    return app.exec();
+
+    // files that cannot be read are taken as empty; the clerk must know why categories or models are
+    // missing. A catalogue may hold thousands of item files: the file system is asked apart from the
+    // window, which answers meanwhile, and only once the window is on the screen.
+    QStringList unreadable;
+    const std::unique_ptr<QThread> fileCheck(
+        QThread::create([&paths, &unreadable] { unreadable = CategoryFile(paths).UnreadableFiles(); }));
+    QObject::connect(fileCheck.get(), &QThread::finished, &window, [&unreadable] {
+        if (!unreadable.isEmpty())
+            ShowMessageBox(QStringLiteral("以下目录文件无法读取，已按空文件处理：\n") + unreadable.join(u'\n'));
+    });
+    new AfterFirstPaint(&window, [&fileCheck] { fileCheck->start(); });
+
+    const int exitCode = app.exec();
+    fileCheck->wait();
+    return exitCode;
 }

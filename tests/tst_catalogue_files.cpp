@@ -42,6 +42,8 @@ private slots:
     void categoryNames_data();
     void categoryNames();
     void unreadableFilesAreNamed();
+    void unreadableFileReasons_data();
+    void unreadableFileReasons();
 
 private:
     QString categoryFile() const { return m_paths.categoryFilePath; }
@@ -345,6 +347,58 @@ void tst_CatalogueFiles::unreadableFilesAreNamed()
 #else
     QSKIP("FIFOs and /dev/zero are POSIX");
 #endif
+}
+
+// Each thing that a read refuses, in an item file's place, is named with its own reason; a file that
+// reads is not named, nor a missing one (a category without models).
+void tst_CatalogueFiles::unreadableFileReasons_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("regular file") << "regular" << QString();
+    QTest::newRow("missing") << "missing" << QString();
+    QTest::newRow("link to a file") << "link to file" << QString();
+    QTest::newRow("directory") << "directory" << ReasonText::NotARegularFile();
+    QTest::newRow("link to a directory") << "link to directory" << ReasonText::NotARegularFile();
+    QTest::newRow("dangling link") << "dangling link" << ReasonText::LinkLeadsNowhere();
+    QTest::newRow("link in a loop") << "looping link" << ReasonText::LinkLeadsNowhere();
+    QTest::newRow("beyond the size limit") << "too large" << ReasonText::FileTooLarge(MaxIniFileSize);
+    QTest::newRow("at the size limit") << "at limit" << QString();
+}
+
+void tst_CatalogueFiles::unreadableFileReasons()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QVERIFY(writeBytes(categoryFile(), gb(u"[CPU]\r\n必选=真\r\n")));
+    const QString path = m_paths.ItemFilePath(QStringLiteral("CPU"));
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    const auto sized = [&](qint64 size) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.resize(size); // sparse: costs no disk
+    };
+    if (kind == u"regular")
+        QVERIFY(writeBytes(path, gb(u"[i5]\r\n价格=1\r\n")));
+    else if (kind == u"link to file")
+        QVERIFY(writeBytes(elsewhere, QByteArray()) && QFile::link(elsewhere, path));
+    else if (kind == u"directory")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"link to directory")
+        QVERIFY(QDir().mkdir(elsewhere) && QFile::link(elsewhere, path));
+    else if (kind == u"dangling link")
+        QVERIFY(QFile::link(elsewhere, path));
+    else if (kind == u"looping link")
+        QVERIFY(QFile::link(path, path));
+    else if (kind == u"too large")
+        QVERIFY(sized(MaxIniFileSize + 1));
+    else if (kind == u"at limit")
+        QVERIFY(sized(MaxIniFileSize));
+
+    const QStringList expected = reason.isEmpty() ? QStringList() : QStringList { QStringLiteral("CPU.ini：") + reason };
+    QCOMPARE(CategoryFile(m_paths).UnreadableFiles(), expected);
+    // what is named is exactly what a read takes as empty
+    QCOMPARE(IniFileProblem(path).isEmpty(), reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueFiles)
