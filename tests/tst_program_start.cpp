@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "file_access.h"
 #include "file_bytes.h"
 #include "reason_texts.h"
 
@@ -31,12 +32,12 @@ constexpr int startTimeout = 120000; // a loaded machine, a sanitizer build, a w
 // leaves beside the file, old enough to be taken for such; its path.
 QString plantLeftoverOfKilledWrite(const QDir &directory, const QString &iniFileName)
 {
-    const QString path = directory.filePath(iniFileName + QStringLiteral(".Ab3x9Z"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("[CPU]\r\n") != 7 || !file.flush()
-        || !file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime))
+    // made by the writer's own routine, as a write killed before its rename leaves it
+    WriteTemporaryFile leftover = CreateWriteTemporaryFile(directory.filePath(iniFileName));
+    if (!leftover.file || leftover.file->write("[CPU]\r\n") != 7
+        || !leftover.file->setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime))
         return QString();
-    return path;
+    return leftover.path;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
