@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
+#include <QScreen>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -75,6 +77,16 @@ std::optional<QRect> shownTrayIcon(qint64 pid)
             return window;
     }
     return std::nullopt;
+}
+
+// What the screen shows where the widget is.
+QImage shownOnScreen(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 const QSize mainWindowSize(758, 550);
@@ -178,7 +190,8 @@ void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
     // has lasted a moment.
     for (const QString &picture : { QStringLiteral("minimiseButton"), QStringLiteral("closeButton"),
                                     QStringLiteral("minimiseButton") }) {
-        clickOn(m_fixture->control(picture));
+        const auto *button = m_fixture->control<PictureButton>(picture);
+        clickOn(button);
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), timeout);
         QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
         QVERIFY(trayIcon()->isVisible());
@@ -190,6 +203,9 @@ void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
         QCOMPARE(GetWindowState(m_window), WindowState::Normal);
         QCOMPARE(m_window->pos(), QPoint(50, 50));
         QCOMPARE(grid->columnWidth(1), 180);
+        // the mouse left the picture with the window: it is back unlit
+        const QImage normal = QImage(button->normalPicture()).convertToFormat(QImage::Format_RGB32);
+        QTRY_COMPARE_WITH_TIMEOUT(shownOnScreen(button), normal, timeout);
     }
     QCOMPARE(m_window->findChildren<QSystemTrayIcon *>().size(), 1);
 }
