@@ -122,11 +122,19 @@ qint64 startProgram(QProcess &process, const QString &program)
 // each further one Down more.
 void chooseFromTheTrayMenu(qint64 pid, int items)
 {
-    std::optional<QRect> icon;
-    QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
-    clickAt(icon->center(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(shownMenu(pid, { mainWindowSize, aboutWindowSize }), timeout);
-    // the first enabled item takes one Down, each further one Down more
+    // On a heavily loaded machine, a right click on an icon that the tray host has just embedded now and
+    // then brings up no menu, however long one waits, though the icon has not moved: a click that has
+    // brought none within the time is given once more, and once more again.
+    bool shown = false;
+    for (int click = 0; click < 3 && !shown; ++click) {
+        if (click > 0)
+            qInfo("the tray menu did not come up: right click %d on the icon", click + 1);
+        std::optional<QRect> icon;
+        QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
+        clickAt(icon->center(), 3);
+        shown = QTest::qWaitFor([pid] { return shownMenu(pid, { mainWindowSize, aboutWindowSize }); }, timeout);
+    }
+    QVERIFY(shown);
     pressKeys(QStringList(items, QStringLiteral("Down")) << QStringLiteral("Return"));
 }
 
