@@ -46,10 +46,13 @@ bool windowManagerActivates(xcb_connection_t *connection, xcb_window_t root, xcb
 // it to come forward without any input of its own. Asked for at the present time, the focus is given.
 void takeXFocus(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->isVisible())
+    // other platforms (offscreen among them) may answer for X11 without a connection to one
+    if (QGuiApplication::platformName() != u"xcb" || !window->isVisible())
         return;
-    xcb_connection_t *connection = x11->connection();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
     const auto id = xcb_window_t(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t activeWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
