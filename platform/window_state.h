@@ -15,8 +15,12 @@ enum class WindowState { Normal = 0, Minimised = 2 };
 WindowState GetWindowState(const QWidget *window);
 
 // The window takes the state; a change raises the window's size-changed event (see WindowEvents).
-// Bringing a window back to Normal also raises it above the others and gives it the input.
+// Bringing a window back to Normal also puts it in front (PutWindowInFront).
 void SetWindowState(QWidget *window, WindowState state);
+
+// Raises the shown window above every other window of the display and gives it the keyboard's input,
+// also when another program has taken it meanwhile and the program itself has had no input since.
+void PutWindowInFront(QWidget *window);
 
 // Shows or hides the window; its state stays as it was.
 void SetWindowVisible(QWidget *window, bool visible);

@@ -83,10 +83,8 @@ void MainWindow::BringWindowForward()
     SetWindowVisible(this, true);
     SetWindowState(this, WindowState::Normal);
     // a catalogue window or the About window stays in front of the window it blocks
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        modal->raise();
-        modal->activateWindow();
-    }
+    if (QWidget *modal = QApplication::activeModalWidget())
+        PutWindowInFront(modal);
 }
 
 void MainWindow::OnExitMenuItemChosen()

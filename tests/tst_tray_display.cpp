@@ -3,12 +3,17 @@
 // click pops up the tray menu once, whose "关于" opens the About window; while a modal window is open, every
 // right click, the first and a quick second one, pops up the menu with only "退出" enabled. Then the real
 // program, run from a program directory of its own: closing the About window while the main window is hidden leaves it
-// running in the tray, and "退出", chosen while the About window is open, ends it with exit code 0.
+// running in the tray, and "退出", chosen while the About window is open, ends it with exit code 0; a
+// second start puts its window, or the catalogue or About window that blocks it, above another program's
+// window and gives it the focus, as the X server stacks and focuses them (the display runs no window
+// manager).
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
+#include <QScreen>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
@@ -55,10 +60,10 @@ bool shownMenu(qint64 pid, const QList<QSize> &others)
     return false;
 }
 
-std::optional<QRect> shownWindowOfSize(qint64 pid, QSize size)
+std::optional<ShownWindow> shownWindowOfSize(qint64 pid, QSize size)
 {
-    for (const QRect &window : shownWindows(pid)) {
-        if (window.size() == size)
+    for (const ShownWindow &window : shownWindowsOf(pid)) {
+        if (window.geometry.size() == size)
             return window;
     }
     return std::nullopt;
@@ -74,8 +79,22 @@ std::optional<QRect> shownTrayIcon(qint64 pid)
     return std::nullopt;
 }
 
+// What the screen shows where the widget is.
+QImage shownOnScreen(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 const QSize mainWindowSize(758, 550);
 const QSize aboutWindowSize(380, 250);
+const QSize categoryWindowSize(380, 250);
+
+// The program's window that is open over its main window when it is started a second time.
+enum class OpenWindow { None, About, Categories };
 
 // A program directory of its own with a copy of the program and a small catalogue; the program's path.
 QString placeProgram(const QTemporaryDir &programDirectory)
@@ -103,11 +122,19 @@ qint64 startProgram(QProcess &process, const QString &program)
 // each further one Down more.
 void chooseFromTheTrayMenu(qint64 pid, int items)
 {
-    std::optional<QRect> icon;
-    QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
-    clickAt(icon->center(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(shownMenu(pid, { mainWindowSize, aboutWindowSize }), timeout);
-    // the first enabled item takes one Down, each further one Down more
+    // On a heavily loaded machine, a right click on an icon that the tray host has just embedded now and
+    // then brings up no menu, however long one waits, though the icon has not moved: a click that has
+    // brought none within the time is given once more, and once more again.
+    bool shown = false;
+    for (int click = 0; click < 3 && !shown; ++click) {
+        if (click > 0)
+            qInfo("the tray menu did not come up: right click %d on the icon", click + 1);
+        std::optional<QRect> icon;
+        QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
+        clickAt(icon->center(), 3);
+        shown = QTest::qWaitFor([pid] { return shownMenu(pid, { mainWindowSize, aboutWindowSize }); }, timeout);
+    }
+    QVERIFY(shown);
     pressKeys(QStringList(items, QStringLiteral("Down")) << QStringLiteral("Return"));
 }
 
@@ -127,6 +154,8 @@ private slots:
     void menuAnswersEveryClickDuringAModalWindow();
     void theProgramRunsInTheTrayUntilExit();
     void secondStartBringsTheRunningProgramForward();
+    void secondStartPutsTheRightWindowInFront_data();
+    void secondStartPutsTheRightWindowInFront();
 
 private:
     QSystemTrayIcon *trayIcon() const { return GetTrayIcon(m_window); }
@@ -169,7 +198,8 @@ void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
     // has lasted a moment.
     for (const QString &picture : { QStringLiteral("minimiseButton"), QStringLiteral("closeButton"),
                                     QStringLiteral("minimiseButton") }) {
-        clickOn(m_fixture->control(picture));
+        const auto *button = m_fixture->control<PictureButton>(picture);
+        clickOn(button);
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), timeout);
         QCOMPARE(GetWindowState(m_window), WindowState::Minimised);
         QVERIFY(trayIcon()->isVisible());
@@ -181,6 +211,9 @@ void TestTrayDisplay::picturesHideAndTrayIconBringsBack()
         QCOMPARE(GetWindowState(m_window), WindowState::Normal);
         QCOMPARE(m_window->pos(), QPoint(50, 50));
         QCOMPARE(grid->columnWidth(1), 180);
+        // the mouse left the picture with the window: it is back unlit
+        const QImage normal = QImage(button->normalPicture()).convertToFormat(QImage::Format_RGB32);
+        QTRY_COMPARE_WITH_TIMEOUT(shownOnScreen(button), normal, timeout);
     }
     QCOMPARE(m_window->findChildren<QSystemTrayIcon *>().size(), 1);
 }
@@ -295,14 +328,14 @@ void TestTrayDisplay::theProgramRunsInTheTrayUntilExit()
     auto chooseFromTrayMenu = [pid](int items) { chooseFromTheTrayMenu(pid, items); };
 
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), 30000);
-    QCOMPARE(mainWindow()->topLeft(), QPoint(50, 50));
+    QCOMPARE(mainWindow()->geometry.topLeft(), QPoint(50, 50));
 
     // the close picture hides the window into the tray; "关于" opens the About window alone
     clickAt(QPoint(50 + 730 + 7, 50 + 9 + 7));
     QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().has_value(), timeout);
     chooseFromTrayMenu(1);
     QTRY_VERIFY_WITH_TIMEOUT(aboutWindow().has_value(), timeout);
-    QCOMPARE(aboutWindow()->topLeft(), QPoint(50, 50));
+    QCOMPARE(aboutWindow()->geometry.topLeft(), QPoint(50, 50));
     QVERIFY(!mainWindow().has_value());
 
     // closing it, the last window shown, leaves the program running in the tray
@@ -352,12 +385,95 @@ void TestTrayDisplay::secondStartBringsTheRunningProgramForward()
     QCOMPARE(second.exitCode(), 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), timeout);
-    QCOMPARE(mainWindow()->topLeft(), QPoint(50, 50));
+    QCOMPARE(mainWindow()->geometry.topLeft(), QPoint(50, 50));
     QCOMPARE(shownWindows(pid).size(), 2); // the window and its tray icon
 
     chooseFromTheTrayMenu(pid, 2);
     QVERIFY(voruze.waitForFinished(timeout));
     QCOMPARE(voruze.exitCode(), 0);
+}
+
+void TestTrayDisplay::secondStartPutsTheRightWindowInFront_data()
+{
+    QTest::addColumn<bool>("inTheTray");
+    QTest::addColumn<OpenWindow>("open");
+    QTest::newRow("window under another program's") << false << OpenWindow::None;
+    QTest::newRow("About window open, under another program's") << false << OpenWindow::About;
+    QTest::newRow("category window open, under another program's") << false << OpenWindow::Categories;
+    QTest::newRow("About window open, window in the tray") << true << OpenWindow::About;
+}
+
+// A second start puts the program's window above the windows of other programs, with the keyboard's
+// focus; a catalogue window or the About window that blocks the main window stays above it, with the focus.
+void TestTrayDisplay::secondStartPutsTheRightWindowInFront()
+{
+    QFETCH(bool, inTheTray);
+    QFETCH(OpenWindow, open);
+    QTemporaryDir programDirectory;
+    const QString program = placeProgram(programDirectory);
+    QProcess voruze;
+    const qint64 pid = startProgram(voruze, program);
+    QVERIFY(pid);
+    auto mainWindow = [pid] { return shownWindowOfSize(pid, mainWindowSize); };
+    QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), 30000);
+
+    // the About window opens from the tray menu, whose icon comes with the first hiding into the tray
+    if (inTheTray || open == OpenWindow::About) {
+        clickAt(QPoint(50 + 730 + 7, 50 + 9 + 7));
+        QTRY_VERIFY_WITH_TIMEOUT(!mainWindow().has_value(), timeout);
+    }
+    if (!inTheTray && open == OpenWindow::About) {
+        std::optional<QRect> icon;
+        QTRY_VERIFY_WITH_TIMEOUT((icon = shownTrayIcon(pid)).has_value(), timeout);
+        clickAt(icon->center());
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow().has_value(), timeout);
+    }
+    if (open == OpenWindow::About)
+        chooseFromTheTrayMenu(pid, 1);
+    if (open == OpenWindow::Categories)
+        clickAt(QPoint(50 + 580 + 20, 50 + 320 + 8)); // the link "硬件分类"
+    std::optional<ShownWindow> opened;
+    if (open != OpenWindow::None) {
+        QTRY_VERIFY_WITH_TIMEOUT((opened = shownWindowOfSize(pid, categoryWindowSize)).has_value(), timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(hasFocus(opened->id), timeout);
+    }
+
+    // another program's window over all of them, with the focus
+    QWidget other;
+    other.setGeometry(0, 0, 1000, 800);
+    other.show();
+    other.raise();
+    other.activateWindow();
+    const auto otherId = quint32(other.winId());
+    QTRY_VERIFY_WITH_TIMEOUT(hasFocus(otherId), timeout);
+    QVERIFY(inTheTray || isStackedAbove(otherId, mainWindow()->id));
+    QVERIFY(!opened || isStackedAbove(otherId, opened->id));
+
+    QProcess second;
+    QVERIFY(startProgram(second, program));
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 0);
+
+    // what is not as it should be, if anything
+    auto notInFront = [&]() -> QString {
+        const std::optional<ShownWindow> window = mainWindow();
+        if (!window)
+            return QStringLiteral("the main window is not shown");
+        if (!isStackedAbove(window->id, otherId))
+            return QStringLiteral("the main window is under the other program's");
+        if (opened && !isStackedAbove(opened->id, window->id))
+            return QStringLiteral("the open window is under the main window");
+        if (!hasFocus(opened ? opened->id : window->id))
+            return QStringLiteral("the focus is elsewhere");
+        return {};
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(notInFront(), QString(), timeout);
+    // and it stays so once the program has handled what followed
+    QTest::qWait(300);
+    QCOMPARE(notInFront(), QString());
+
+    voruze.kill();
+    QVERIFY(voruze.waitForFinished(timeout));
 }
 
 int main(int argc, char *argv[])

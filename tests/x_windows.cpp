@@ -70,18 +70,42 @@ struct Walk
             return;
         const bool isTooltip = tooltipAtom != XCB_ATOM_NONE
             && values(connection, window, typeAtom, XCB_ATOM_ATOM).contains(tooltipAtom);
-        found.append({ QRect(onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height), isTooltip });
+        found.append({ QRect(onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height), isTooltip, window });
     }
 };
+
+using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+// A connection of its own: what a test asks never mixes with the test program's own X traffic.
+Connection openConnection()
+{
+    Connection connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        connection.reset();
+    return connection;
+}
+
+// The window itself and the windows that hold it, up to the root window, innermost first; empty when it
+// is gone.
+QList<xcb_window_t> ancestry(xcb_connection_t *connection, xcb_window_t window)
+{
+    QList<xcb_window_t> windows{ window };
+    for (;;) {
+        const auto tree = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree)
+            return {};
+        if (tree->parent == XCB_WINDOW_NONE)
+            return windows;
+        windows << (window = tree->parent);
+    }
+}
 
 } // namespace
 
 QList<ShownWindow> shownWindowsOf(qint64 pid)
 {
-    // a connection of its own: what this asks never mixes with the test program's own X traffic
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
-                                                                              &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
+    const Connection connection = openConnection();
+    if (!connection)
         return {};
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
     Walk walk{ connection.get(),
@@ -93,4 +117,38 @@ QList<ShownWindow> shownWindowsOf(qint64 pid)
                {} };
     walk.visit(screen->root);
     return walk.found;
+}
+
+bool isStackedAbove(quint32 upper, quint32 lower)
+{
+    const Connection connection = openConnection();
+    if (!connection)
+        return false;
+    const QList<xcb_window_t> upperAncestry = ancestry(connection.get(), upper);
+    const QList<xcb_window_t> lowerAncestry = ancestry(connection.get(), lower);
+    if (upperAncestry.size() < 2 || lowerAncestry.size() < 2)
+        return false;
+    // the children of the root window, bottom first
+    const xcb_window_t root = upperAncestry.last();
+    const auto tree = owned(xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), root), nullptr));
+    if (!tree)
+        return false;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const QList<xcb_window_t> stacking(children, children + xcb_query_tree_children_length(tree.get()));
+    const qsizetype upperPlace = stacking.indexOf(upperAncestry.at(upperAncestry.size() - 2));
+    const qsizetype lowerPlace = stacking.indexOf(lowerAncestry.at(lowerAncestry.size() - 2));
+    return upperPlace >= 0 && lowerPlace >= 0 && upperPlace > lowerPlace;
+}
+
+bool hasFocus(quint32 window)
+{
+    const Connection connection = openConnection();
+    if (!connection)
+        return false;
+    const auto focus = owned(
+        xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+    // a focus that follows the pointer, or none, is on no window of its own
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return false;
+    return ancestry(connection.get(), focus->focus).contains(window);
 }

@@ -14,8 +14,16 @@ struct ShownWindow
 {
     QRect geometry; // on the screen
     bool isTooltip = false;
+    quint32 id = 0; // the X window
 };
 
 // The viewable windows of the process, its own and those embedded elsewhere (a tray icon), in the
 // order of the tree.
 QList<ShownWindow> shownWindowsOf(qint64 pid);
+
+// Whether the server stacks the first window above the second, comparing the top-level windows that hold
+// them (with a window manager, their frames). False when either is gone.
+bool isStackedAbove(quint32 upper, quint32 lower);
+
+// Whether the keyboard focus is on the window or on a window inside it.
+bool hasFocus(quint32 window);

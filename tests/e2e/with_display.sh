@@ -34,14 +34,29 @@ fi
 export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-150000}
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-trayer --edge bottom --align right --widthtype request --height 32 --transparent false \
-  --SetDockType true --expand true >/dev/null 2>&1 &
-tray=$!
-# a loaded machine may take long to start it: wait for its window, up to a minute
-for _ in $(seq 1 600); do
-  xdotool search --class trayer >/dev/null 2>&1 && break
-  sleep 0.1
+
+# Now and then, on a loaded machine, the tray host never takes up the tray. One that has not done so
+# within a while, or that has ended, is ended and started anew: a failing test is the program's own.
+waiter=$(dirname "$1")/wait_for_tray_host
+tray=
+for attempt in 1 2 3 4 5; do
+  trayer --edge bottom --align right --widthtype request --height 32 --transparent false \
+    --SetDockType true --expand true >/dev/null 2>&1 &
+  tray=$!
+  for _ in $(seq 1 30); do
+    "$waiter" 1 && break 2
+    kill -0 "$tray" 2>/dev/null || break
+  done
+  echo "with_display: the tray host did not take up the tray (start $attempt), starting it again" >&2
+  kill -9 "$tray" 2>/dev/null
+  wait "$tray" 2>/dev/null
+  tray=
 done
+if [ -z "$tray" ]; then
+  echo "with_display: the tray host never took up the tray" >&2
+  exit 1
+fi
+
 "$@"
 status=$?
 kill "$tray" 2>/dev/null
