@@ -15,7 +15,6 @@ namespace {
 const QString refusal = QStringLiteral("请选择正确的硬件类型，并填写完整各项内容。");
 // the name box as the window's label calls it
 const QString nameField = QStringLiteral("硬件名称");
-const QString priceField = QStringLiteral("单价");
 }
 
 ItemWindow::ItemWindow(const ProgramPaths &paths, QWidget *parent)
@@ -86,12 +85,11 @@ void ItemWindow::OnSaveItemButtonClicked()
     const QString price = GetEditText(ui->priceEdit);
     const ItemFile items(m_paths, category);
     // what the sheet could not count with, or the file could not keep, is refused here, where the
-    // clerk can still change it, and not first when the model is picked on a sheet
+    // clerk can still change it, and not first when the model is picked on a sheet (a usable price is
+    // plain ASCII, which every catalogue file keeps)
     QString inputFault = ItemFile::PriceFault(price);
     if (inputFault.isEmpty())
         inputFault = items.TextFault(name, nameField);
-    if (inputFault.isEmpty())
-        inputFault = items.TextFault(price, priceField);
     if (!inputFault.isEmpty()) {
         ShowMessageBox(QStringLiteral("硬件信息未保存：") + inputFault);
         return;

@@ -8,10 +8,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-#include "reason_texts.h"
-
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -37,21 +34,17 @@ FileRead refuse(QString *reason, const QString &text)
     return FileRead::Refused;
 }
 
-// The system's causes that the clerk can be told in his words. The system's own text of them is in
-// the system's language (English on most shops' machines), so it is never shown.
-constexpr int knownErrors[] = { ENOSPC, EDQUOT, EFBIG,  EROFS,  EACCES, EPERM, ENOENT,  ENOTDIR, EISDIR,
-                                ELOOP,  EMFILE, ENFILE, ENOMEM, EBUSY,  EIO,   ETXTBSY, ENAMETOOLONG };
-
 // Why the file failed, in the clerk's words. Qt keeps only its text of the cause, not the error number:
 // errorNumber is errno taken right after the failing call, trusted only where Qt's text is the one for
 // it (calls inside Qt may have set errno since); else the text is matched against the texts of the
-// causes the clerk can be told; else the clerk reads `otherwise`.
+// causes the clerk can be told; else the clerk reads `otherwise`. The system's own text is in the
+// system's language (English on most shops' machines), so it is never shown.
 QString systemReason(const QFileDevice &file, int errorNumber, const QString &otherwise)
 {
     const QString said = file.errorString();
     if (errorNumber != 0 && said.contains(qt_error_string(errorNumber)))
         return ReasonText::SystemError(errorNumber);
-    for (const int known : knownErrors) {
+    for (const int known : ReasonText::TellableSystemErrors()) {
         if (said.contains(qt_error_string(known)))
             return ReasonText::SystemError(known);
     }
@@ -209,8 +202,8 @@ bool WriteFileAtomically(const QString &filePath, QByteArrayView bytes, QString 
     const QFileInfo info(filePath);
     if (info.isSymLink() && !info.exists())
         return fail(reason, ReasonText::LinkLeadsNowhere());
-    // QSaveFile refuses these two with texts of its own, which name no system cause the clerk could be
-    // told in his words
+    // refused before anything is made: the replacement would take the place of a folder, or of a file the
+    // clerk made read-only although its folder would let it be replaced
     if (info.isDir())
         return fail(reason, ReasonText::NotARegularFile());
     if (info.exists() && !info.isWritable())
@@ -221,18 +214,9 @@ bool WriteFileAtomically(const QString &filePath, QByteArrayView bytes, QString 
     // carries no mark: the clean-up at start could not tell a killed write's leftover from a file of
     // the shop's.
     const QString target = info.isSymLink() ? info.canonicalFilePath() : filePath;
+    // the file keeps its permissions; a new one gets those any new file of the program gets
     struct stat old {};
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
-        if (S_ISDIR(old.st_mode))
-            return fail(reason, ReasonText::NotARegularFile());
-        // the directory would let the file be replaced, but the clerk made it read-only
-        if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
-            return fail(reason, ReasonText::SystemError(errno));
-        mode = old.st_mode & 0777;
-    } else {
-        mode = newFileMode();
-    }
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_mode & 0777 : newFileMode();
     const auto [temporaryPath, file] = CreateWriteTemporaryFile(target, reason);
     if (!file)
         return false;

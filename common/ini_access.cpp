@@ -539,11 +539,13 @@ int RemoveLeftoverIniFiles(const QString &directory)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
     int removed = 0;
-    const QFileInfoList files = QDir(directory).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &file : files) {
+    // names alone: a catalogue of thousands of item files is not looked at file by file at every start
+    const QDir folder(directory);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
         // by the writer's mark, never by the look of a name: "fenlei.ini.backup" is the shop's
-        if (UnfinishedWriteTarget(file.filePath()).endsWith(QStringLiteral(".ini")) && file.lastModified() < before
-            && QFile::remove(file.filePath()))
+        const QString path = folder.filePath(name);
+        if (UnfinishedWriteTarget(path).endsWith(QStringLiteral(".ini")) && QFileInfo(path).lastModified() < before
+            && QFile::remove(path))
             ++removed;
     }
     return removed;

@@ -65,6 +65,14 @@ QString SystemError(int errorNumber)
     return QStringLiteral("系统错误（代码 %1）。").arg(errorNumber);
 }
 
+const QList<int> &TellableSystemErrors()
+{
+    // those that SystemError names in its own words
+    static const QList<int> told { ENOSPC, EDQUOT, EFBIG,  EROFS,  EACCES, EPERM, ENOENT, ENOTDIR, EISDIR,
+                                   ELOOP,  ENAMETOOLONG, EMFILE, ENFILE, ENOMEM, EBUSY, ETXTBSY, EIO };
+    return told;
+}
+
 QString WriteNotCompleted()
 {
     return QStringLiteral("文件没能写完整（磁盘可能已满），请腾出空间后再试。");

@@ -4,6 +4,7 @@
 // code gives these as its reasons; the windows put them under their own first line ("…保存失败：<file>").
 // One place holds them, so one cause is told in one way everywhere.
 
+#include <QList>
 #include <QString>
 
 namespace ReasonText {
@@ -20,6 +21,8 @@ QString NoReadPermission();
 QString AnotherProgramIsWriting();
 // What the system said, given by its error number (errno), in the clerk's words.
 QString SystemError(int errorNumber);
+// The error numbers that SystemError tells in the clerk's words, not by their number alone.
+const QList<int> &TellableSystemErrors();
 // Where a file's lock goes (lockPath) stands something that can never be a lock: a folder, a link, a pipe
 // or a device. No write of the file can be made until it is moved away.
 QString LockPathIsNotAFile(const QString &lockPath);

@@ -6,10 +6,10 @@
 #include <QBrush>
 #include <QDir>
 #include <QFile>
-#include <QPaintEngine>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -107,9 +107,6 @@ void paintRow(QPainter &painter, const QTableView &view, const GridHost &cells, 
     }
 }
 
-// The system's errors that tell why a file could not be opened or written.
-const QList<int> fileErrors{ ENOSPC, EDQUOT, EFBIG, EIO, EROFS, EACCES, EPERM, ENOENT, ENOTDIR, EISDIR };
-
 // Whether the file holds a whole PDF: a write cut short by a full disk leaves it without its end mark.
 bool isWholePdf(const QString &fileName)
 {
@@ -182,7 +179,7 @@ bool SheetPrinter::print(QPrinter *printer, Failure *failure) const
     const auto fail = [&](int errorNumber) {
         if (failure) {
             failure->target = fileName.isEmpty() ? printer->printerName() : QDir::toNativeSeparators(fileName);
-            failure->reason = fileErrors.contains(errorNumber) ? ReasonText::SystemError(errorNumber)
+            failure->reason = ReasonText::TellableSystemErrors().contains(errorNumber) ? ReasonText::SystemError(errorNumber)
                 : fileName.isEmpty()                           ? ReasonText::PrinterRefusedPrint()
                                                                : ReasonText::WriteNotCompleted();
         }
